@@ -1,0 +1,31 @@
+// The save command and its required-field checks.
+#pragma once
+
+#include "passport/record.h"
+
+#include <functional>
+#include <string>
+
+namespace passport {
+
+// Message box flags, as the platform's message box takes them. Every box has one OK button.
+inline constexpr unsigned kIconError = 16;       // MB_ICONERROR | MB_OK
+inline constexpr unsigned kIconInformation = 64; // MB_ICONINFORMATION | MB_OK
+
+// Shows a modal message box. Text and caption are Windows-1251 bytes; each CR starts a new line.
+using ShowMessageBox =
+    std::function<void(const std::string& text, const std::string& caption, unsigned flags)>;
+
+// Whether `text` is a valid work identifier: a signed 32-bit number, decimal or hexadecimal
+// ("$", "x", "X", "0x", "0X"), after leading blanks, that lies in 550000..559999.
+bool IsValidIdentifier(std::string_view text);
+
+// The error text: a lone CR before each failed rule's message, in rule order; empty when the
+// passport may be written.
+std::string CheckPassport(const TPassport& passport);
+
+// The save command over a given record: checks it, then shows the error box, or writes the file
+// and shows the success box. An IOError from the writer passes out, and no box is shown for it.
+void SavePassport(const TPassport& passport, const ShowMessageBox& showMessageBox);
+
+} // namespace passport

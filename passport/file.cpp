@@ -1,0 +1,1 @@
+#include "passport/file.h"

@@ -1,0 +1,35 @@
+// The passport text file: <ID>.txt in the current directory, 56 Windows-1251 entries.
+#pragma once
+
+#include "passport/record.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace passport {
+
+// A failed file operation. code() is the platform-neutral code of the original system
+// (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it.
+class IOError : public std::runtime_error {
+public:
+    explicit IOError(int code);
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// "File not found", "Invalid filename", ... or "I/O error <code>".
+std::string IOErrorMessage(int code);
+
+// The file's name: the identifier's text exactly as typed, then ".txt".
+std::string PassportFileName(const TPassport& passport);
+
+// The file's bytes: all 56 entries, each ending in CR LF.
+std::string FormatPassportFile(const TPassport& passport);
+
+// Writes the file in the current directory, replacing an earlier one without a question. The old
+// file stays as it was unless the new one is complete. Throws IOError on failure.
+void WritePassportFile(const TPassport& passport);
+
+} // namespace passport
