@@ -1,1 +1,89 @@
 #include "passport/file.h"
+
+#include "passport/atomic_write.h"
+#include "passport/entries.h"
+#include "passport/file_system.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace passport {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kExtension = ".txt";
+
+constexpr std::array<std::pair<int, std::string_view>, 7> kMessages{{
+    {2, "File not found"},
+    {3, "Invalid filename"},
+    {4, "Too many open files"},
+    {5, "File access denied"},
+    {100, "Read beyond end of file"},
+    {101, "Disk full"},
+    {106, "Invalid numeric input"},
+}};
+
+// Labels and line ends: the part of every file that does not depend on the record.
+constexpr std::size_t kFixedSize = [] {
+    std::size_t size = 0;
+    for (const Entry& entry : kEntries)
+        size += entry.label.size() + kLineEnd.size();
+    return size;
+}();
+
+std::string_view ValueOf(const Entry& entry, const TPassport& passport)
+{
+    if (entry.text)
+        return passport.*entry.text;
+    if (entry.flag)
+        return passport.*entry.flag ? kTrue : kFalse;
+    return {};
+}
+
+} // namespace
+
+IOError::IOError(int code) : std::runtime_error(IOErrorMessage(code)), code_(code) {}
+
+std::string IOErrorMessage(int code)
+{
+    for (const auto& [known, message] : kMessages) {
+        if (known == code)
+            return std::string(message);
+    }
+    return "I/O error " + std::to_string(code);
+}
+
+std::string PassportFileName(const TPassport& passport)
+{
+    std::string name;
+    name.reserve(passport.ID.size() + kExtension.size());
+    name += passport.ID;
+    name += kExtension;
+    return name;
+}
+
+std::string FormatPassportFile(const TPassport& passport)
+{
+    std::size_t size = kFixedSize;
+    for (const Entry& entry : kFields)
+        size += ValueOf(entry, passport).size();
+
+    std::string bytes;
+    bytes.reserve(size);
+    for (const Entry& entry : kEntries) {
+        bytes += entry.label;
+        bytes += ValueOf(entry, passport);
+        bytes += kLineEnd;
+    }
+    return bytes;
+}
+
+void WritePassportFile(const TPassport& passport)
+{
+    WriteFileAtomically(SystemFileSystem(), PassportFileName(passport),
+                        FormatPassportFile(passport));
+}
+
+} // namespace passport

@@ -1,0 +1,199 @@
+#include "passport/posix_file_system.h"
+
+#include "passport/file.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace passport {
+
+namespace {
+
+// Codes of the original platform for causes that POSIX names otherwise.
+constexpr int kFileNotFound = 2;
+constexpr int kInvalidFilename = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kGeneralFailure = 31;
+constexpr int kSharingViolation = 32;
+constexpr int kBrokenPipe = 109;
+constexpr int kDiskFull = 112;
+constexpr int kOperationAborted = 995;
+constexpr int kDeviceError = 1117;
+
+constexpr std::array<std::pair<int, int>, 18> kErrnoCodes{{
+    {EACCES, kAccessDenied},
+    {EPERM, kAccessDenied},
+    {EROFS, kAccessDenied},
+    {EISDIR, kAccessDenied},
+    {ENOENT, kFileNotFound},
+    {ENOTDIR, kFileNotFound},
+    {EMFILE, kTooManyOpenFiles},
+    {ENFILE, kTooManyOpenFiles},
+    {ENAMETOOLONG, kInvalidFilename},
+    {EINVAL, kInvalidFilename},
+    {EILSEQ, kInvalidFilename},
+    {ENOSPC, kDiskFull},
+    {EDQUOT, kDiskFull},
+    {ETXTBSY, kSharingViolation},
+    {EBUSY, kSharingViolation},
+    {EIO, kDeviceError},
+    {EPIPE, kBrokenPipe},
+    {EINTR, kOperationAborted},
+}};
+
+// Codes that carry a meaning of their own there, which any other errno passed through unchanged
+// would borrow by accident (ESRCH is 3, EHOSTDOWN 112, ...).
+constexpr std::array<int, 10> kReservedCodes{2, 3, 4, 5, 32, 100, 101, 106, 109, 112};
+
+[[noreturn]] void ThrowErrno(int error)
+{
+    throw IOError(CodeOfErrno(error));
+}
+
+[[noreturn]] void ThrowLastError()
+{
+    ThrowErrno(errno);
+}
+
+// A name of fixed length, so that a target of the longest legal name can still get a temporary
+// file beside it. It begins with a dot so that a listing does not show it.
+std::string TemporaryName()
+{
+    static constexpr std::string_view kAlphabet =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static std::minstd_rand engine{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+    std::string name = ".passport-XXXXXXXX.tmp";
+    for (char& c : name) {
+        if (c == 'X')
+            c = kAlphabet[pick(engine)];
+    }
+    return name;
+}
+
+} // namespace
+
+int CodeOfErrno(int error)
+{
+    for (const auto& [errnoValue, code] : kErrnoCodes) {
+        if (errnoValue == error)
+            return code;
+    }
+    for (const int reserved : kReservedCodes) {
+        if (reserved == error)
+            return kGeneralFailure;
+    }
+    return error;
+}
+
+bool PosixFileSystem::isValidName(std::string_view name) const
+{
+    return !name.empty() && name.size() <= NAME_MAX &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+FileStatus PosixFileSystem::status(const std::string& name)
+{
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return {};
+        ThrowLastError();
+    }
+    if (!S_ISREG(st.st_mode))
+        return {FileStatus::Type::Other, 0, false};
+
+    // The super-user may write any file, but a file that nobody may write stays read-only for the
+    // program too, as it would on the original platform.
+    const bool writable =
+        (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+    return {FileStatus::Type::Regular, static_cast<unsigned>(st.st_mode & 0777), writable};
+}
+
+OpenFile PosixFileSystem::createTemporary(std::optional<unsigned> permissions)
+{
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string name = TemporaryName();
+        // Without given permissions, 0666 under the umask is what any new file gets.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            ThrowLastError();
+        }
+        OpenFile file{fd, std::move(name)};
+        if (permissions && ::fchmod(fd, static_cast<mode_t>(*permissions)) != 0) {
+            const int error = errno;
+            ::close(fd);
+            remove(file.name);
+            ThrowErrno(error);
+        }
+        return file;
+    }
+    ThrowErrno(EEXIST);
+}
+
+void PosixFileSystem::write(const OpenFile& file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.handle, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowLastError();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void PosixFileSystem::sync(const OpenFile& file)
+{
+    while (::fsync(file.handle) != 0) {
+        if (errno != EINTR)
+            ThrowLastError();
+    }
+}
+
+void PosixFileSystem::close(const OpenFile& file)
+{
+    // Linux releases the descriptor even when close reports EINTR, so it is never retried.
+    if (::close(file.handle) != 0 && errno != EINTR)
+        ThrowLastError();
+}
+
+void PosixFileSystem::rename(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        ThrowLastError();
+}
+
+void PosixFileSystem::remove(const std::string& name) noexcept
+{
+    ::unlink(name.c_str());
+}
+
+void PosixFileSystem::syncDirectory() noexcept
+{
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
+FileSystem& SystemFileSystem()
+{
+    static PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+} // namespace passport
