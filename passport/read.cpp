@@ -1,0 +1,531 @@
+#include "passport/read.h"
+
+#include "passport/cp1251.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace passport {
+
+namespace {
+
+constexpr std::size_t kCount = kEntries.size();
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+struct Line {
+    std::string_view text;  // without its line end
+    bool terminated = true; // false only for a last line with no LF after it
+    bool bareLf = false;    // ended by LF with no CR before it
+};
+
+// Where each entry lies: lines [first, end), or first == kNone when the entry was not found.
+struct Layout {
+    std::array<std::size_t, kCount> first;
+    std::array<std::size_t, kCount> end;
+    Layout()
+    {
+        first.fill(kNone);
+        end.fill(kNone);
+    }
+};
+
+class Problems {
+public:
+    void add(std::size_t lineIndex, std::string message)
+    {
+        list_.push_back({LineNumber(lineIndex), std::move(message)});
+    }
+    void addForFile(std::string message) { list_.push_back({0, std::move(message)}); }
+    std::size_t size() const { return list_.size(); }
+
+    std::vector<ReadProblem> take()
+    {
+        std::stable_sort(
+            list_.begin(), list_.end(),
+            [](const ReadProblem& a, const ReadProblem& b) { return a.line < b.line; });
+        return std::move(list_);
+    }
+
+private:
+    static int LineNumber(std::size_t index)
+    {
+        constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
+        return static_cast<int>(std::min(index + 1, kMax));
+    }
+    std::vector<ReadProblem> list_;
+};
+
+// Messages are built from Windows-1251 views, which carry no terminating zero.
+std::string Concat(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
+std::string Quoted(std::string_view label)
+{
+    return Concat({"«"_cp1251, label, "»"_cp1251});
+}
+
+std::string_view Label(std::size_t entry)
+{
+    return kEntries[entry].label;
+}
+
+// --- Encoding -----------------------------------------------------------------------------------
+
+enum class Encoding { Cp1251, Utf8, Utf16Le, Utf16Be };
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Whether `bytes` is well-formed UTF-8 that holds at least one character beyond ASCII. A real
+// Windows-1251 passport never is: its Cyrillic letters are lead bytes without continuation bytes.
+bool IsUtf8BeyondAscii(std::string_view bytes)
+{
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra = 0;
+        if (lead < 0x80)
+            extra = 0;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            extra = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            extra = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (i + extra >= bytes.size() && extra > 0)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        beyondAscii = beyondAscii || extra > 0;
+        i += extra + 1;
+    }
+    return beyondAscii;
+}
+
+Encoding DetectEncoding(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0))
+        return Encoding::Utf16Le;
+    if (bytes.starts_with("\xFE\xFF") || (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0))
+        return Encoding::Utf16Be;
+    if (bytes.starts_with(kUtf8Bom) || IsUtf8BeyondAscii(bytes))
+        return Encoding::Utf8;
+    return Encoding::Cp1251;
+}
+
+char ByteFor(char32_t codePoint)
+{
+    const int byte = cp1251::ByteOf(codePoint);
+    return byte < 0 ? '?' : static_cast<char>(byte);
+}
+
+std::string Utf16ToCp1251(std::string_view bytes, bool littleEndian)
+{
+    if (bytes.starts_with(littleEndian ? "\xFF\xFE" : "\xFE\xFF"))
+        bytes.remove_prefix(2);
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        const auto unit = static_cast<char32_t>(littleEndian ? (b << 8 | a) : (a << 8 | b));
+        // Surrogates stand for characters beyond the Basic Plane, none of which Windows-1251 has.
+        out.push_back(unit >= 0xD800 && unit <= 0xDFFF ? '?' : ByteFor(unit));
+    }
+    return out;
+}
+
+// The file's text in Windows-1251. A file in another Unicode encoding is converted back, so that
+// its values still reach the table, and the encoding is reported.
+std::string_view ToCp1251(std::string_view bytes, std::string& storage, Problems& problems)
+{
+    const Encoding encoding = DetectEncoding(bytes);
+    switch (encoding) {
+    case Encoding::Cp1251:
+        return bytes;
+    case Encoding::Utf8:
+        if (bytes.starts_with(kUtf8Bom))
+            bytes.remove_prefix(kUtf8Bom.size());
+        storage = Utf8ToCp1251(bytes);
+        problems.addForFile(std::string("файл в кодировке UTF-8, а не Windows-1251"_cp1251));
+        return storage;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        storage = Utf16ToCp1251(bytes, encoding == Encoding::Utf16Le);
+        problems.addForFile(std::string("файл в кодировке UTF-16, а не Windows-1251"_cp1251));
+        return storage;
+    }
+    return bytes;
+}
+
+// --- Lines --------------------------------------------------------------------------------------
+
+std::vector<Line> SplitLines(std::string_view text)
+{
+    std::vector<Line> lines;
+    lines.reserve(kCount + 8);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t lf = text.find('\n', pos);
+        Line line;
+        if (lf == std::string_view::npos) {
+            line.text = text.substr(pos);
+            line.terminated = false;
+            pos = text.size();
+        } else {
+            line.text = text.substr(pos, lf - pos);
+            line.bareLf = !line.text.ends_with('\r');
+            pos = lf + 1;
+        }
+        if (line.text.ends_with('\r'))
+            line.text.remove_suffix(1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Problems of single lines that do not touch the order of the entries.
+void CheckLineEnds(const std::vector<Line>& lines, bool checkByte98, Problems& problems)
+{
+    std::size_t firstBareLf = kNone;
+    std::size_t bareLfCount = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        if (line.bareLf) {
+            if (firstBareLf == kNone)
+                firstBareLf = i;
+            ++bareLfCount;
+        }
+        if (line.text.find('\r') != std::string_view::npos)
+            problems.add(i, std::string("CR без LF внутри строки"_cp1251));
+        if (checkByte98 && line.text.find('\x98') != std::string_view::npos)
+            problems.add(i, std::string("байт 0x98, которого нет в Windows-1251"_cp1251));
+    }
+    if (bareLfCount == 1) {
+        problems.add(firstBareLf, std::string("строка кончается LF без CR"_cp1251));
+    } else if (bareLfCount > 1) {
+        problems.add(firstBareLf, Concat({"строка кончается LF без CR, как и ещё "_cp1251,
+                                          std::to_string(bareLfCount - 1), " ниже"_cp1251}));
+    }
+}
+
+// --- Entries ------------------------------------------------------------------------------------
+
+bool HasLabel(const Line& line, std::size_t entry)
+{
+    return line.text.starts_with(Label(entry));
+}
+
+std::string_view ValueOf(const Line& line, std::size_t entry)
+{
+    return line.text.substr(Label(entry).size());
+}
+
+bool ValueIsWellFormed(const Line& line, std::size_t entry)
+{
+    switch (kEntries[entry].kind) {
+    case FieldKind::Header:
+        return ValueOf(line, entry).empty();
+    case FieldKind::Flag: {
+        const std::string_view value = ValueOf(line, entry);
+        return value == kTrue || value == kFalse;
+    }
+    case FieldKind::Line:
+    case FieldKind::Memo:
+        return true;
+    }
+    return true;
+}
+
+// The entry whose label begins the line, the longest one if several do.
+std::optional<std::size_t> LabelOf(const Line& line)
+{
+    std::optional<std::size_t> best;
+    for (std::size_t e = 0; e < kCount; ++e) {
+        if (HasLabel(line, e) && (!best || Label(e).size() > Label(*best).size()))
+            best = e;
+    }
+    return best;
+}
+
+// --- Readings -----------------------------------------------------------------------------------
+
+// A reading gives every entry its line range so that the labels stand where the fixed order puts
+// them and entry 56 ends with the file. Only memos take a variable number of lines, so the
+// readings are found from the end backwards: starts[e] lists, in order, the lines at which
+// entries e to 56 can begin. The first reading then lets each memo end at its earliest possible
+// line; a memo with a second possible end makes the file ambiguous.
+std::optional<Layout> FindFirstReading(const std::vector<Line>& lines, bool strict,
+                                       Problems& problems)
+{
+    const auto fits = [&](std::size_t line, std::size_t entry) {
+        return HasLabel(lines[line], entry) && (!strict || ValueIsWellFormed(lines[line], entry));
+    };
+
+    std::array<std::vector<std::size_t>, kCount + 1> starts;
+    starts[kCount].push_back(lines.size());
+    for (std::size_t e = kCount; e-- > 0;) {
+        const std::vector<std::size_t>& next = starts[e + 1];
+        std::vector<std::size_t>& here = starts[e];
+        if (next.empty())
+            return std::nullopt;
+        if (kEntries[e].kind == FieldKind::Memo) {
+            for (std::size_t t = 0; t < next.back(); ++t) {
+                if (fits(t, e))
+                    here.push_back(t);
+            }
+        } else {
+            for (const std::size_t u : next) {
+                if (u > 0 && fits(u - 1, e))
+                    here.push_back(u - 1);
+            }
+        }
+    }
+    if (starts[0].empty() || starts[0].front() != 0)
+        return std::nullopt;
+
+    Layout layout;
+    std::size_t t = 0;
+    for (std::size_t e = 0; e < kCount; ++e) {
+        layout.first[e] = t;
+        if (kEntries[e].kind == FieldKind::Memo) {
+            const std::vector<std::size_t>& next = starts[e + 1];
+            const auto end = std::upper_bound(next.begin(), next.end(), t);
+            if (end + 1 != next.end()) {
+                problems.add(*end, Concat({"неоднозначно: строку можно прочесть и как продолжение "
+                                           "записи "_cp1251,
+                                           Quoted(Label(e)), ", и как запись "_cp1251,
+                                           Quoted(Label(e + 1)), "; прочитана как запись"_cp1251}));
+            }
+            t = *end;
+        } else {
+            ++t;
+        }
+        layout.end[e] = t;
+    }
+    return layout;
+}
+
+void ReportMissing(std::size_t from, std::size_t to, std::size_t line, bool atEnd,
+                   Problems& problems)
+{
+    std::string message =
+        atEnd ? std::string("файл оборван после этой строки: "_cp1251) : std::string();
+    if (from + 1 == to) {
+        message += "нет записи "_cp1251;
+        message += Quoted(Label(from));
+    } else {
+        message += "нет записей с "_cp1251;
+        message += Quoted(Label(from));
+        message += " по "_cp1251;
+        message += Quoted(Label(to - 1));
+    }
+    problems.add(line, std::move(message));
+}
+
+// When no reading fits, walks the file once in the fixed order, taking each label where it is
+// found and saying what is missing, repeated or left over, so that every fault gets a line.
+Layout WalkBrokenFile(const std::vector<Line>& lines, Problems& problems)
+{
+    Layout layout;
+    const std::size_t n = lines.size();
+    const auto laterLabelAt = [&](std::size_t line, std::size_t entry) {
+        const std::optional<std::size_t> label = LabelOf(lines[line]);
+        return label && *label > entry;
+    };
+
+    std::size_t t = 0;
+    std::size_t e = 0;
+    while (e < kCount && t < n) {
+        if (HasLabel(lines[t], e)) {
+            layout.first[e] = t++;
+            if (kEntries[e].kind == FieldKind::Memo) {
+                while (t < n && !laterLabelAt(t, e))
+                    ++t;
+            }
+            layout.end[e] = t;
+            ++e;
+            continue;
+        }
+        const std::optional<std::size_t> label = LabelOf(lines[t]);
+        if (label && *label > e) {
+            ReportMissing(e, *label, t, false, problems);
+            e = *label;
+        } else if (label) {
+            problems.add(t, std::string("лишняя запись "_cp1251) + Quoted(Label(*label)));
+            ++t;
+        } else if (e + 1 == kCount ? t + 1 == n : t + 1 < n && HasLabel(lines[t + 1], e + 1)) {
+            problems.add(t, (e == 0 ? std::string("первая строка должна быть "_cp1251)
+                                    : std::string("ожидалась запись "_cp1251)) +
+                                Quoted(Label(e)));
+            ++t;
+            ++e;
+        } else {
+            problems.add(t, std::string("лишняя строка без метки"_cp1251));
+            ++t;
+        }
+    }
+    if (e < kCount)
+        ReportMissing(e, kCount, n - 1, true, problems);
+    if (t < n)
+        problems.add(t, std::string("лишние данные после последней записи"_cp1251));
+    return layout;
+}
+
+bool HasAnyFieldLabel(const std::vector<Line>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const Line& line) {
+        const std::optional<std::size_t> label = LabelOf(line);
+        return label && *label > 0;
+    });
+}
+
+void Fill(const std::vector<Line>& lines, const Layout& layout, ReadResult& result,
+          Problems& problems)
+{
+    for (std::size_t e = 0; e < kCount; ++e) {
+        const std::size_t first = layout.first[e];
+        if (first == kNone)
+            continue;
+        const Entry& entry = kEntries[e];
+        const Line& line = lines[first];
+        const std::string_view value = ValueOf(line, e);
+        if (!ValueIsWellFormed(line, e)) {
+            problems.add(first, entry.kind == FieldKind::Header
+                                    ? std::string("после "_cp1251) + Quoted(entry.label) +
+                                          std::string(" лишние знаки"_cp1251)
+                                    : std::string("флажок "_cp1251) + Quoted(entry.label) +
+                                          std::string(" должен быть TRUE или FALSE"_cp1251));
+            continue;
+        }
+        result.found.set(e);
+        if (entry.flag) {
+            result.passport.*entry.flag = value == kTrue;
+        } else if (entry.text) {
+            std::string& text = result.passport.*entry.text;
+            text = value;
+            for (std::size_t i = first + 1; i < layout.end[e]; ++i) {
+                text += "\r\n";
+                text += lines[i].text;
+            }
+        }
+    }
+}
+
+std::size_t LastCoveredLine(const Layout& layout)
+{
+    std::size_t last = 0;
+    for (const std::size_t end : layout.end) {
+        if (end != kNone)
+            last = std::max(last, end);
+    }
+    return last;
+}
+
+std::string SizeLimitMessage()
+{
+    return std::string("файл больше "_cp1251) + std::to_string(kMaxPassportFileSize >> 20) +
+           std::string(" МБ: это не паспорт работы"_cp1251);
+}
+
+ReadResult Unreadable(std::string message)
+{
+    ReadResult result;
+    result.problems.push_back({0, std::move(message)});
+    return result;
+}
+
+} // namespace
+
+ReadResult ReadPassport(std::string_view bytes)
+{
+    ReadResult result;
+    Problems problems;
+    if (bytes.empty()) {
+        problems.addForFile(std::string("файл пуст"_cp1251));
+        result.problems = problems.take();
+        return result;
+    }
+    if (bytes.size() > kMaxPassportFileSize) {
+        problems.addForFile(SizeLimitMessage());
+        result.problems = problems.take();
+        return result;
+    }
+
+    std::string converted;
+    const std::string_view text = ToCp1251(bytes, converted, problems);
+    const std::vector<Line> lines = SplitLines(text);
+    CheckLineEnds(lines, text.data() == bytes.data(), problems);
+
+    // A reading whose flags all say TRUE or FALSE comes first; failing that, one that only has
+    // every label in place, so that a bad flag is reported at its line and the rest still read.
+    const std::size_t before = problems.size();
+    std::optional<Layout> layout = FindFirstReading(lines, true, problems);
+    if (!layout)
+        layout = FindFirstReading(lines, false, problems);
+    result.ambiguous = problems.size() > before;
+    if (!layout && !HasAnyFieldLabel(lines)) {
+        problems.addForFile(std::string("в файле нет ни одной записи паспорта: он не в кодировке "
+                                        "Windows-1251 или это не паспорт работы"_cp1251));
+        result.problems = problems.take();
+        return result;
+    }
+    if (!layout)
+        layout = WalkBrokenFile(lines, problems);
+    Fill(lines, *layout, result, problems);
+
+    if (!lines.back().terminated && lines.size() <= LastCoveredLine(*layout))
+        problems.add(lines.size() - 1,
+                     std::string("в конце файла нет перевода строки (CR LF)"_cp1251));
+    result.problems = problems.take();
+    return result;
+}
+
+ReadResult ReadPassportFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) {
+        return Unreadable(error == std::errc::no_such_file_or_directory
+                              ? std::string("файл не найден"_cp1251)
+                          : error == std::errc::permission_denied
+                              ? std::string("нет доступа к файлу"_cp1251)
+                              : std::string("файл не удалось прочитать"_cp1251));
+    }
+    if (std::filesystem::is_directory(status))
+        return Unreadable(std::string("это папка, а не файл"_cp1251));
+    // Reading a pipe or a device could block for ever or never end.
+    if (!std::filesystem::is_regular_file(status))
+        return Unreadable(std::string("это не обычный файл"_cp1251));
+    if (std::filesystem::file_size(path, error) > kMaxPassportFileSize && !error)
+        return Unreadable(SizeLimitMessage());
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Unreadable(std::string("файл не удалось открыть для чтения"_cp1251));
+    std::string bytes;
+    std::array<char, 1 << 14> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        // The file may have grown since its size was taken.
+        if (bytes.size() > kMaxPassportFileSize)
+            return Unreadable(SizeLimitMessage());
+    }
+    if (in.bad())
+        return Unreadable(std::string("ошибка при чтении файла"_cp1251));
+    return ReadPassport(bytes);
+}
+
+} // namespace passport

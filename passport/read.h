@@ -1,0 +1,53 @@
+// Reads a passport file back into a record, strictly, and says what is wrong with it.
+#pragma once
+
+#include "passport/entries.h"
+#include "passport/record.h"
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace passport {
+
+struct ReadProblem {
+    int line = 0;        // line of the file, from 1; 0 when the problem concerns the whole file
+    std::string message; // Windows-1251, like every message of the library
+
+    friend bool operator==(const ReadProblem&, const ReadProblem&) = default;
+};
+
+struct ReadResult {
+    TPassport passport;
+    // The entries (indices into kEntries) whose label and value were read. A field that is not
+    // set here holds its default value, which tells nothing about the file.
+    std::bitset<kEntries.size()> found;
+    // Every problem, in line order; empty when the file is exactly as the writer writes it.
+    std::vector<ReadProblem> problems;
+    // More than one reading of the memo entries fits the file; the first one was taken and a
+    // problem says where the readings part.
+    bool ambiguous = false;
+
+    bool ok() const { return problems.empty(); }
+};
+
+// Files larger than this are refused unread: a typed passport is a few kilobytes.
+inline constexpr std::uintmax_t kMaxPassportFileSize = 16u << 20;
+
+// Reads the bytes of one passport file.
+//
+// The format is the writer's: the line "#v 1.0", then the 55 labelled entries in their fixed
+// order, each ending in CR LF, and nothing after the last one. A memo's continuation lines are
+// told from the next entry only by that order, so where more than one reading fits, the one whose
+// memos end earliest is taken and the file is reported as ambiguous. A file saved again as UTF-8
+// or UTF-16 is reported and then read after converting it back to Windows-1251.
+ReadResult ReadPassport(std::string_view bytes);
+
+// Reads the file at `path`. A file that cannot be read gives one problem at line 0.
+ReadResult ReadPassportFile(const std::filesystem::path& path);
+
+} // namespace passport
