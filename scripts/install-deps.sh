@@ -8,9 +8,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-paratype
     xvfb xauth x11-utils xdotool openbox imagemagick
-    dbus-x11 at-spi2-core python3-pyatspi
+    dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
     libxlsxwriter-dev python3-openpyxl
-    desktop-file-utils appstream
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the program the way the menu does, from a .deb unpacked under ROOT, on the current X
+# display: start-unpacked.sh ROOT
+# The launcher must run the unpacked program in the user's passport folder among the documents,
+# its window must map, and closing the window must end it with exit code 0.
+set -uo pipefail
+root=$1
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+pid=
+
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config
+mkdir -p "$XDG_CONFIG_HOME"
+# Where xdg-user-dir finds the documents folder; the launcher falls back to HOME without it.
+echo 'XDG_DOCUMENTS_DIR="$HOME/Документы"' > "$XDG_CONFIG_HOME/user-dirs.dirs"
+if command -v xdg-user-dir >/dev/null; then
+    expected="$HOME/Документы/Паспорта работ"
+else
+    expected="$HOME/Паспорта работ"
+fi
+
+launcher=$(grep -m1 '^Exec=' "$root"/usr/share/applications/*.desktop | sed 's/^Exec="\(.*\)"$/\1/')
+"$root$launcher" &
+pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+if [ -z "$window" ]; then
+    echo "FAIL: no window of the unpacked program appeared" >&2
+    exit 1
+fi
+cwd=$(readlink "/proc/$pid/cwd")
+program=$(readlink "/proc/$pid/exe")
+echo "window $window of $program, running in $cwd"
+status=0
+[ "$cwd" = "$expected" ] || { echo "FAIL: runs in $cwd, not $expected" >&2; status=1; }
+[ "$program" = "$root/usr/bin/passport" ] || { echo "FAIL: runs $program" >&2; status=1; }
+
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: still running after its window was closed" >&2
+    exit 1
+fi
+wait "$pid"
+code=$?
+pid=
+[ $code -eq 0 ] || { echo "FAIL: exit code $code" >&2; status=1; }
+exit $status
