@@ -1,0 +1,161 @@
+// Start-up of the program against the floor, an empty Qt window of the same size: the time from
+// exec to the first map of the main window, and the peak resident memory one second after it.
+// The two run alternately on one private X server, so that both see the same machine state.
+//   bench_startup [RUNS]   (default 15 runs of each; at least 10)
+#include "map_watch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    double milliseconds;
+    double peakMegabytes;
+};
+
+struct Subject {
+    const char* name;
+    const char* path;
+    std::vector<Sample> samples;
+};
+
+// VmHWM: the process's peak resident set so far.
+double PeakMegabytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return -1;
+}
+
+void Stop(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// One start in `workDir`; throws when the window does not appear within 30 seconds.
+Sample RunOnce(MapWatch& watch, const char* path, const std::filesystem::path& workDir)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    char* argv[] = {const_cast<char*>(path), nullptr};
+
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int error = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error(std::string("cannot start ") + path);
+
+    const auto mapped = watch.waitForMap(pid, start + std::chrono::seconds(30));
+    if (!mapped) {
+        Stop(pid);
+        throw std::runtime_error(std::string(path) + ": no window within 30 s");
+    }
+    std::this_thread::sleep_until(*mapped + std::chrono::seconds(1));
+    const Sample sample{std::chrono::duration<double, std::milli>(*mapped - start).count(),
+                        PeakMegabytes(pid)};
+    Stop(pid);
+    return sample;
+}
+
+Sample Median(std::vector<Sample> samples)
+{
+    auto middle = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    std::vector<double> times;
+    std::vector<double> peaks;
+    for (const Sample& s : samples) {
+        times.push_back(s.milliseconds);
+        peaks.push_back(s.peakMegabytes);
+    }
+    return {middle(times), middle(peaks)};
+}
+
+// Runs this program again on a private X server without a window manager, so that nothing
+// but the two programs draws and the first map is the program's own.
+int ReexecOnPrivateDisplay(char* self, int argc, char* argv[])
+{
+    setenv("PASSPORT_BENCH_ON_PRIVATE_DISPLAY", "1", 1);
+    std::vector<char*> args{const_cast<char*>(PASSPORT_WITH_X), const_cast<char*>("--no-wm"), self};
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execv(PASSPORT_WITH_X, args.data());
+    std::perror(PASSPORT_WITH_X);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (std::getenv("PASSPORT_BENCH_ON_PRIVATE_DISPLAY") == nullptr)
+        return ReexecOnPrivateDisplay(argv[0], argc, argv);
+
+    const int runs = argc > 1 ? std::max(10, std::atoi(argv[1])) : 15;
+    const auto workDir =
+        std::filesystem::temp_directory_path() / ("bench_startup." + std::to_string(getpid()));
+    std::filesystem::create_directories(workDir);
+
+    Subject floor{"floor (empty window)", PASSPORT_FLOOR, {}};
+    Subject program{"passport", PASSPORT_PROGRAM, {}};
+    int status = 0;
+    try {
+        MapWatch watch;
+        // One start of each first, which fills the caches and is not counted.
+        RunOnce(watch, floor.path, workDir);
+        RunOnce(watch, program.path, workDir);
+        for (int i = 0; i < runs; ++i) {
+            for (Subject* subject : {&floor, &program})
+                subject->samples.push_back(RunOnce(watch, subject->path, workDir));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_startup: %s\n", e.what());
+        status = 1;
+    }
+    std::filesystem::remove_all(workDir);
+    if (status != 0)
+        return status;
+
+    std::printf(
+        "%d alternate runs each; exec to first map of the main window, peak RSS 1 s after\n", runs);
+    for (const Subject* subject : {&floor, &program}) {
+        const Sample m = Median(subject->samples);
+        std::printf("  %-22s median %7.1f ms  %7.1f MB\n", subject->name, m.milliseconds,
+                    m.peakMegabytes);
+    }
+    const Sample f = Median(floor.samples);
+    const Sample p = Median(program.samples);
+    const double ratio = p.milliseconds / f.milliseconds;
+    const double extra = p.peakMegabytes - f.peakMegabytes;
+    std::printf("  time ratio %.2f (target at most 1.30): %s\n", ratio,
+                ratio <= 1.3 ? "met" : "MISSED");
+    std::printf("  memory above the floor %+.1f MB (target at most 8.0): %s\n", extra,
+                extra <= 8.0 ? "met" : "MISSED");
+    return 0;
+}
