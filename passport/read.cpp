@@ -27,6 +27,7 @@ struct Line {
 struct Layout {
     std::array<std::size_t, kCount> first;
     std::array<std::size_t, kCount> end;
+    std::size_t trailing = kNone; // first line after the last entry, if any is left
     Layout()
     {
         first.fill(kNone);
@@ -379,8 +380,10 @@ Layout WalkBrokenFile(const std::vector<Line>& lines, Problems& problems)
     }
     if (e < kCount)
         ReportMissing(e, kCount, n - 1, true, problems);
-    if (t < n)
+    if (t < n) {
         problems.add(t, std::string("лишние данные после последней записи"_cp1251));
+        layout.trailing = t;
+    }
     return layout;
 }
 
@@ -422,16 +425,6 @@ void Fill(const std::vector<Line>& lines, const Layout& layout, ReadResult& resu
             }
         }
     }
-}
-
-std::size_t LastCoveredLine(const Layout& layout)
-{
-    std::size_t last = 0;
-    for (const std::size_t end : layout.end) {
-        if (end != kNone)
-            last = std::max(last, end);
-    }
-    return last;
 }
 
 std::string SizeLimitMessage()
@@ -486,7 +479,7 @@ ReadResult ReadPassport(std::string_view bytes)
         layout = WalkBrokenFile(lines, problems);
     Fill(lines, *layout, result, problems);
 
-    if (!lines.back().terminated && lines.size() <= LastCoveredLine(*layout))
+    if (!lines.back().terminated && layout->trailing == kNone)
         problems.add(lines.size() - 1,
                      std::string("в конце файла нет перевода строки (CR LF)"_cp1251));
     result.problems = problems.take();

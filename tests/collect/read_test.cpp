@@ -1,0 +1,303 @@
+#include "passport/cp1251.h"
+#include "passport/file.h"
+#include "passport/read.h"
+#include "sample_passports.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace passport {
+namespace {
+
+using namespace std::string_literals;
+using testing::RandomPassports;
+using testing::SamplePassport;
+
+std::string SampleFile()
+{
+    return FormatPassportFile(SamplePassport());
+}
+
+// Line `number` (from 1) of a file whose memos hold no line break, with its CR LF.
+std::size_t LineStart(const std::string& bytes, int number)
+{
+    std::size_t pos = 0;
+    for (int i = 1; i < number; ++i)
+        pos = bytes.find("\r\n", pos) + 2;
+    return pos;
+}
+
+std::string ReplaceLine(std::string bytes, int number, std::string_view with)
+{
+    const std::size_t start = LineStart(bytes, number);
+    const std::size_t end = bytes.find("\r\n", start) + 2;
+    return bytes.replace(start, end - start, with);
+}
+
+// True when some continuation line of a memo begins with the label of an entry that follows a
+// memo: only such a line can start that entry in a second reading.
+bool HasLabelLikeContinuation(const TPassport& p)
+{
+    for (const Entry& memo : kEntries) {
+        if (memo.kind != FieldKind::Memo)
+            continue;
+        for (std::size_t e = 1; e < kEntries.size(); ++e) {
+            const std::string needle = "\r\n" + std::string(kEntries[e].label);
+            if (kEntries[e - 1].kind == FieldKind::Memo &&
+                (p.*memo.text).find(needle) != std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(ReadPassport, ReadsWhatTheWriterWrote)
+{
+    const ReadResult result = ReadPassport(SampleFile());
+    EXPECT_TRUE(result.ok()) << result.problems.front().message;
+    EXPECT_FALSE(result.ambiguous);
+    EXPECT_TRUE(result.found.all());
+    EXPECT_EQ(result.passport, SamplePassport());
+}
+
+TEST(ReadPassport, RandomRecordsComeBackUnlessTheFileIsAmbiguous)
+{
+    RandomPassports random(20240611);
+    int ambiguous = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const TPassport original = random.next();
+        const ReadResult result = ReadPassport(FormatPassportFile(original));
+        if (!result.ambiguous) {
+            ASSERT_TRUE(result.ok()) << "record " << i << ": " << result.problems.front().message;
+            ASSERT_EQ(result.passport, original) << "record " << i;
+            continue;
+        }
+        ++ambiguous;
+        ASSERT_TRUE(HasLabelLikeContinuation(original)) << "record " << i;
+        ASSERT_FALSE(result.problems.empty());
+        for (const ReadProblem& problem : result.problems)
+            EXPECT_TRUE(problem.message.starts_with("неоднозначно"_cp1251)) << "record " << i;
+        // The first reading is one that fits: writing it again gives the same bytes.
+        EXPECT_EQ(FormatPassportFile(result.passport), FormatPassportFile(original));
+    }
+    EXPECT_GT(ambiguous, 0) << "the random texts never made an ambiguous file";
+}
+
+TEST(ReadPassport, ContinuationLinesThatLookLikeEntries)
+{
+    struct Case {
+        const char* what;
+        std::string TPassport::*field;
+        std::string value;
+        bool ambiguous;
+    };
+    const Case cases[] = {
+        {"own label", &TPassport::descr1, "a\r\n"s + std::string("Описание работы:b"_cp1251),
+         false},
+        {"hash", &TPassport::descr1, "a\r\n#v 1.0\r\n#b", false},
+        {"later label", &TPassport::descr1, "a\r\n"s + std::string("Требования:b"_cp1251), false},
+        {"next label, no second reading", &TPassport::descr2,
+         "a\r\n"s + std::string("Требования:b"_cp1251), false},
+        {"next label, fixed tail", &TPassport::coldescr,
+         "a\r\n"s + std::string("Фамилия автора 1:b"_cp1251), false},
+        {"next label", &TPassport::descr1, "a\r\n"s + std::string("Порядок знакомства:b"_cp1251),
+         true},
+        {"own label after a memo", &TPassport::descr2,
+         "a\r\n"s + std::string("Порядок знакомства:b"_cp1251), true},
+    };
+    for (const Case& c : cases) {
+        TPassport original = SamplePassport();
+        original.*c.field = c.value;
+        const ReadResult result = ReadPassport(FormatPassportFile(original));
+        EXPECT_EQ(result.ambiguous, c.ambiguous) << c.what;
+        if (!c.ambiguous) {
+            EXPECT_TRUE(result.ok()) << c.what;
+            EXPECT_EQ(result.passport, original) << c.what;
+        }
+    }
+}
+
+TEST(ReadPassport, AmbiguousFileTakesTheReadingWhoseMemoEndsFirst)
+{
+    TPassport original = SamplePassport();
+    original.descr1 = "a\r\n"s + std::string("Порядок знакомства:b"_cp1251);
+    original.descr2 = "c";
+    const ReadResult result = ReadPassport(FormatPassportFile(original));
+
+    ASSERT_TRUE(result.ambiguous);
+    EXPECT_EQ(result.passport.descr1, "a");
+    EXPECT_EQ(result.passport.descr2, "b\r\n"s + std::string("Порядок знакомства:c"_cp1251));
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].line, 13);
+    EXPECT_EQ(result.problems[0].message,
+              "неоднозначно: строку можно прочесть и как продолжение записи «Описание работы:», и "
+              "как запись «Порядок знакомства:»; прочитана как запись"_cp1251);
+}
+
+struct Malformed {
+    const char* what;
+    std::function<std::string(std::string)> change;
+    std::vector<ReadProblem> expected;
+};
+
+ReadProblem At(int line, std::string_view cp1251)
+{
+    return {line, std::string(cp1251)};
+}
+
+TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
+{
+    const Malformed cases[] = {
+        {"empty", [](std::string) { return std::string(); }, {At(0, "файл пуст"_cp1251)}},
+        {"saved again as UTF-8",
+         [](std::string b) { return Cp1251ToUtf8(b); },
+         {At(0, "файл в кодировке UTF-8, а не Windows-1251"_cp1251)}},
+        {"UTF-8 with a byte-order mark",
+         [](std::string b) { return "\xEF\xBB\xBF" + Cp1251ToUtf8(b); },
+         {At(0, "файл в кодировке UTF-8, а не Windows-1251"_cp1251)}},
+        {"UTF-16",
+         [](std::string b) {
+             std::string out = "\xFF\xFE";
+             const std::string utf8 = Cp1251ToUtf8(b);
+             for (std::size_t pos = 0; pos < utf8.size();) {
+                 const char32_t cp = cp1251::NextCodePoint(utf8, pos);
+                 out += static_cast<char>(cp & 0xFF);
+                 out += static_cast<char>(cp >> 8);
+             }
+             return out;
+         },
+         {At(0, "файл в кодировке UTF-16, а не Windows-1251"_cp1251)}},
+        {"not a passport",
+         [](std::string) { return std::string("hello\r\nworld\r\n"); },
+         {At(0, "в файле нет ни одной записи паспорта: он не в кодировке Windows-1251 или это "
+                "не паспорт работы"_cp1251)}},
+        {"another version",
+         [](std::string b) { return ReplaceLine(b, 1, "#v 2.0\r\n"); },
+         {At(1, "первая строка должна быть «#v 1.0»"_cp1251)}},
+        {"text after the format line",
+         [](std::string b) { return ReplaceLine(b, 1, "#v 1.0 beta\r\n"); },
+         {At(1, "после «#v 1.0» лишние знаки"_cp1251)}},
+        {"missing entry",
+         [](std::string b) { return ReplaceLine(b, 14, ""); },
+         {At(14, "нет записи «Требования:»"_cp1251)}},
+        {"missing entries",
+         [](std::string b) { return ReplaceLine(ReplaceLine(b, 5, ""), 5, ""); },
+         {At(5, "нет записей с «Раздел2:» по «Раздел3:»"_cp1251)}},
+        {"extra entry",
+         [](std::string b) { return b.insert(LineStart(b, 7), "Раздел3:TRUE\r\n"_cp1251); },
+         {At(7, "лишняя запись «Раздел3:»"_cp1251)}},
+        {"extra line without a label",
+         [](std::string b) { return b.insert(LineStart(b, 16), "abc\r\n"); },
+         {At(16, "лишняя строка без метки"_cp1251)}},
+        {"mistyped label",
+         [](std::string b) { return ReplaceLine(b, 3, "Назвние работы:x\r\n"_cp1251); },
+         {At(3, "ожидалась запись «Название работы:»"_cp1251)}},
+        {"bad flag",
+         [](std::string b) { return ReplaceLine(b, 5, "Раздел2:true\r\n"_cp1251); },
+         {At(5, "флажок «Раздел2:» должен быть TRUE или FALSE"_cp1251)}},
+        {"empty flag",
+         [](std::string b) { return ReplaceLine(b, 19, "Коллективная:\r\n"_cp1251); },
+         {At(19, "флажок «Коллективная:» должен быть TRUE или FALSE"_cp1251)}},
+        {"missing last line end",
+         [](std::string b) { return b.substr(0, b.size() - 2); },
+         {At(56, "в конце файла нет перевода строки (CR LF)"_cp1251)}},
+        {"trailing bytes",
+         [](std::string b) { return b + "\x1A"; },
+         {At(57, "лишние данные после последней записи"_cp1251)}},
+        {"trailing empty line",
+         [](std::string b) { return b + "\r\n"; },
+         {At(57, "лишние данные после последней записи"_cp1251)}},
+        {"cut short",
+         [](std::string b) { return b.substr(0, LineStart(b, 21)); },
+         {At(20, "файл оборван после этой строки: нет записей с «Имя автора:» по «E-mail "
+                 "образовательного учреждения:»"_cp1251)}},
+        {"line ends without CR",
+         [](std::string b) {
+             std::string out;
+             for (const char c : b) {
+                 if (c != '\r')
+                     out += c;
+             }
+             return out;
+         },
+         {At(1, "строка кончается LF без CR, как и ещё 55 ниже"_cp1251)}},
+        {"CR alone inside a line",
+         [](std::string b) { return ReplaceLine(b, 3, "Название работы:a\rb\r\n"_cp1251); },
+         {At(3, "CR без LF внутри строки"_cp1251)}},
+        {"byte that Windows-1251 lacks",
+         [](std::string b) {
+             return ReplaceLine(b, 14, std::string("Требования:"_cp1251) + "\x98\r\n");
+         },
+         {At(14, "байт 0x98, которого нет в Windows-1251"_cp1251)}},
+    };
+    for (const Malformed& c : cases) {
+        const ReadResult result = ReadPassport(c.change(SampleFile()));
+        EXPECT_EQ(result.problems, c.expected) << c.what;
+        EXPECT_FALSE(result.ambiguous) << c.what;
+    }
+}
+
+TEST(ReadPassport, FileInAnotherUnicodeEncodingIsStillRead)
+{
+    const ReadResult result = ReadPassport(Cp1251ToUtf8(SampleFile()));
+    EXPECT_EQ(result.passport, SamplePassport());
+}
+
+TEST(ReadPassport, FieldsAroundAFaultAreStillRead)
+{
+    const ReadResult result =
+        ReadPassport(ReplaceLine(SampleFile(), 5, "Раздел2:maybe\r\n"_cp1251));
+    EXPECT_FALSE(result.found.test(4));
+    EXPECT_EQ(result.found.count(), kEntries.size() - 1);
+    EXPECT_EQ(result.passport, SamplePassport());
+}
+
+class ReadPassportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("read_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ReadPassportFileTest, ReadsAFile)
+{
+    const auto path = dir_ / "550000.txt";
+    std::ofstream(path, std::ios::binary) << SampleFile();
+    const ReadResult result = ReadPassportFile(path);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.passport, SamplePassport());
+}
+
+TEST_F(ReadPassportFileTest, WhatCannotBeReadIsOneProblemForTheWholeFile)
+{
+    const auto fifo = dir_ / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto big = dir_ / "big.txt";
+    std::ofstream(big, std::ios::binary).close();
+    std::filesystem::resize_file(big, kMaxPassportFileSize + 1);
+
+    const std::pair<std::filesystem::path, std::string_view> cases[] = {
+        {dir_ / "missing.txt", "файл не найден"_cp1251},
+        {dir_, "это папка, а не файл"_cp1251},
+        {fifo, "это не обычный файл"_cp1251},
+        {big, "файл больше 16 МБ: это не паспорт работы"_cp1251},
+    };
+    for (const auto& [path, message] : cases) {
+        const ReadResult result = ReadPassportFile(path);
+        EXPECT_EQ(result.problems, std::vector{At(0, message)}) << path;
+        EXPECT_FALSE(result.found.any());
+    }
+}
+
+} // namespace
+} // namespace passport

@@ -1,0 +1,26 @@
+// The command line of passport-collect.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace passport::collect {
+
+enum class TableFormat { Csv, Xlsx };
+
+struct Arguments {
+    std::vector<std::string> inputs; // files and folders, as given
+    std::string output;              // empty: CSV on standard output
+    TableFormat format = TableFormat::Csv;
+    bool help = false;
+};
+
+// Reads the arguments after the program's name. Bad usage gives a plain message instead.
+std::variant<Arguments, std::string> ParseArguments(std::span<const char* const> args);
+
+std::string UsageText();
+
+} // namespace passport::collect
