@@ -1,0 +1,143 @@
+// The save path's cost: the checks on a complete record and on the start state, and the file
+// writer against a floor that makes the same system calls on the same bytes and does nothing else.
+#include "passport/check.h"
+#include "passport/entries.h"
+#include "passport/file.h"
+
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using passport::TPassport;
+
+// A record that passes every check, with a short text in every text field.
+TPassport CompletePassport()
+{
+    TPassport passport;
+    for (const passport::Entry& field : passport::kFields) {
+        if (field.text)
+            passport.*field.text = std::string(field.name) + " value";
+    }
+    passport.ID = "550000";
+    passport.rsub1 = true;
+    passport.rind = true;
+    return passport;
+}
+
+void Fail(const char* call)
+{
+    std::fprintf(stderr, "bench_core: %s: %s\n", call, std::strerror(errno));
+    std::exit(1);
+}
+
+// The least that a safe replace must do: write a new file, force it onto the disk, rename it
+// over the target and force the directory entry onto the disk too.
+void FloorWrite(const std::string& bytes)
+{
+    const int fd = ::open(".floor.tmp", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        Fail("open");
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        Fail("write");
+    if (::fsync(fd) != 0)
+        Fail("fsync");
+    if (::close(fd) != 0)
+        Fail("close");
+    if (::rename(".floor.tmp", "floor.txt") != 0)
+        Fail("rename");
+    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0)
+        Fail("fsync(.)");
+    ::close(dir);
+}
+
+void BM_CheckPassport_Complete(benchmark::State& state)
+{
+    const TPassport passport = CompletePassport();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(passport::CheckPassport(passport));
+}
+BENCHMARK(BM_CheckPassport_Complete);
+
+void BM_CheckPassport_StartState(benchmark::State& state)
+{
+    const TPassport passport;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(passport::CheckPassport(passport));
+}
+BENCHMARK(BM_CheckPassport_StartState);
+
+void BM_WritePassportFile(benchmark::State& state)
+{
+    const TPassport passport = CompletePassport();
+    for (auto _ : state)
+        passport::WritePassportFile(passport);
+}
+BENCHMARK(BM_WritePassportFile)->UseRealTime()->Repetitions(10);
+
+void BM_WriteFloor(benchmark::State& state)
+{
+    const std::string bytes = passport::FormatPassportFile(CompletePassport());
+    for (auto _ : state)
+        FloorWrite(bytes);
+}
+BENCHMARK(BM_WriteFloor)->UseRealTime()->Repetitions(10);
+
+// Keeps the console output and remembers the median real time of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Repetitions of the writer and the floor take turns, so that a slow spell of the disk
+    // weighs on both alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+
+    std::string dir = (std::filesystem::temp_directory_path() / "passport-bench-XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr)
+        Fail("mkdtemp");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+
+    const auto writer = reporter.medians.find("BM_WritePassportFile");
+    const auto floor = reporter.medians.find("BM_WriteFloor");
+    if (writer != reporter.medians.end() && floor != reporter.medians.end()) {
+        std::printf("WritePassportFile / floor (median real time): %.3f\n",
+                    writer->second / floor->second);
+    }
+    return 0;
+}
