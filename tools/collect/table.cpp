@@ -6,6 +6,8 @@
 #include "passport/file.h"
 #include "passport/identifier.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +22,8 @@ static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 // A file can have thousands of faults; a status cell that long helps nobody.
 constexpr std::size_t kMaxListedProblems = 50;
 constexpr std::size_t kMaxListedNames = 5;
+
+constexpr std::string_view kTxt = ".txt";
 
 // Memo lines are joined by CR LF in the file; a spreadsheet cell breaks its lines at LF alone.
 std::string CellText(std::string_view cp1251)
@@ -77,13 +81,24 @@ std::vector<std::string> ReadMessages(const ReadResult& read)
     return messages;
 }
 
+// Windows, where the files are written, takes "550000.TXT" for "550000.txt"; a name may also
+// have been re-encoded to UTF-8 on its way from there.
+bool NameMatches(std::string_view name, std::string_view expected)
+{
+    const std::size_t stem = expected.size() - kTxt.size();
+    if (name.size() != expected.size() || name.substr(0, stem) != expected.substr(0, stem))
+        return false;
+    return std::equal(
+        kTxt.begin(), kTxt.end(), name.begin() + std::ptrdiff_t(stem),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 std::optional<std::string> NameMismatch(const CollectedFile& file)
 {
     if (!file.read.found.test(kIdEntry))
         return std::nullopt;
     const std::string expected = PassportFileName(file.read.passport);
-    // A name may also have been re-encoded to UTF-8 on its way from Windows.
-    if (file.fileName == expected || file.fileName == Cp1251ToUtf8(expected))
+    if (NameMatches(file.fileName, expected) || NameMatches(file.fileName, Cp1251ToUtf8(expected)))
         return std::nullopt;
     return "имя файла не совпадает с идентификатором работы: ожидалось «" + Cp1251ToUtf8(expected) +
            "»";

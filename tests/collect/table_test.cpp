@@ -1,0 +1,143 @@
+#include "passport/file.h"
+#include "sample_passports.h"
+#include "tools/collect/table.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace passport::collect {
+namespace {
+
+using testing::SamplePassport;
+
+constexpr std::size_t kStatus = 1;
+
+CollectedFile Collected(std::string fileName, const TPassport& passport)
+{
+    return {"in/" + fileName, fileName, ReadPassport(FormatPassportFile(passport))};
+}
+
+CollectedFile Named(std::string_view id)
+{
+    return Collected(std::string(id) + ".txt", SamplePassport(id));
+}
+
+std::size_t ColumnOf(const Table& table, std::string_view title)
+{
+    const auto it = std::find_if(table.columns.begin(), table.columns.end(),
+                                 [&](const Column& c) { return c.title == title; });
+    return static_cast<std::size_t>(it - table.columns.begin());
+}
+
+TEST(BuildTable, ColumnsAreTheFileNameTheStatusAndTheLabelsOfTheFile)
+{
+    const Table table = BuildTable({});
+    ASSERT_EQ(table.columns.size(), 57u);
+    EXPECT_EQ(table.columns[0].title, "Файл");
+    EXPECT_EQ(table.columns[1].title, "Состояние");
+    EXPECT_EQ(table.columns[2].title, "#Электронный паспорт работы ");
+    EXPECT_EQ(table.columns[56].title, "E-mail образовательного учреждения:");
+    const std::size_t multiline = static_cast<std::size_t>(std::count_if(
+        table.columns.begin(), table.columns.end(), [](const Column& c) { return c.multiline; }));
+    EXPECT_EQ(multiline, 4u); // the status and the three memos
+}
+
+TEST(BuildTable, CellsAreDecodedWithFlagsAsWordsAndMemoLinesBrokenAtLf)
+{
+    TPassport p = SamplePassport();
+    p.descr1 = Utf8ToCp1251("Первая строка\r\nвторая\r\n");
+    const std::vector files{Collected("550000.txt", p)};
+    const Table table = BuildTable(files);
+
+    ASSERT_EQ(table.rows.size(), 1u);
+    const std::vector<std::string>& row = table.rows[0];
+    EXPECT_EQ(row[0], "in/550000.txt");
+    EXPECT_EQ(row[kStatus], kStatusOk);
+    EXPECT_EQ(row[ColumnOf(table, "Название работы:")], "Модель ветряной мельницы");
+    EXPECT_EQ(row[ColumnOf(table, "Описание работы:")], "Первая строка\nвторая\n");
+    EXPECT_EQ(row[ColumnOf(table, "Раздел3:")], "да");
+    EXPECT_EQ(row[ColumnOf(table, "Раздел4:")], "нет");
+    EXPECT_EQ(table.rowsWithProblems, 0u);
+}
+
+TEST(BuildTable, StatusListsReadProblemsChecksAndAWrongFileName)
+{
+    TPassport p = SamplePassport("550001");
+    p.Title.clear();
+    std::string bytes = FormatPassportFile(p);
+    bytes.replace(bytes.find("TRUE"), 4, "Yes");
+    const std::vector files{CollectedFile{"a.txt", "a.txt", ReadPassport(bytes)}};
+    const Table table = BuildTable(files);
+
+    EXPECT_EQ(table.rows[0][kStatus],
+              "строка 6: флажок «Раздел3:» должен быть TRUE или FALSE\n"
+              "Не задано название работы\n"
+              "Не выбран ни один из разделов\n"
+              "имя файла не совпадает с идентификатором работы: ожидалось «550001.txt»");
+    EXPECT_EQ(table.rows[0][ColumnOf(table, "Раздел3:")], "") << "a flag not read is no answer";
+    EXPECT_EQ(table.rowsWithProblems, 1u);
+}
+
+TEST(BuildTable, FileOfWhichNothingWasReadGetsNoCheckMessages)
+{
+    const std::vector files{CollectedFile{"x.txt", "x.txt", ReadPassport("")}};
+    EXPECT_EQ(BuildTable(files).rows[0][kStatus], "файл пуст");
+}
+
+TEST(BuildTable, IdentifiersThatAreTheSameNumberCollide)
+{
+    // 86470 in hexadecimal is 550000.
+    const std::vector files{Named("550000"), Named("+550000"), Named("$86470"), Named("0550001"),
+                            Named("550002")};
+    const Table table = BuildTable(files);
+
+    EXPECT_EQ(table.rows[0][kStatus],
+              "тот же идентификатор (550000), что в файлах in/+550000.txt, in/$86470.txt");
+    EXPECT_EQ(table.rows[1][kStatus],
+              "тот же идентификатор (+550000), что в файлах in/550000.txt, in/$86470.txt");
+    EXPECT_EQ(table.rows[2][kStatus],
+              "тот же идентификатор ($86470), что в файлах in/550000.txt, in/+550000.txt");
+    EXPECT_EQ(table.rows[3][kStatus], kStatusOk);
+    EXPECT_EQ(table.rows[4][kStatus], kStatusOk);
+    EXPECT_EQ(table.rowsWithProblems, 3u);
+}
+
+TEST(BuildTable, ManyCollisionsNameAFewFiles)
+{
+    std::vector<CollectedFile> files;
+    for (const char* id : {"550000", "+550000", "0550000", "00550000", " 550000", "x86470",
+                           "X86470", "0x86470", "0X86470"})
+        files.push_back(Named(id));
+    const Table table = BuildTable(files);
+    EXPECT_EQ(table.rows[0][kStatus],
+              "тот же идентификатор (550000), что в файлах in/+550000.txt, in/0550000.txt, "
+              "in/00550000.txt, in/ 550000.txt, in/x86470.txt и ещё 3");
+}
+
+TEST(BuildTable, FileNameMayHaveBeenRecodedToUtf8)
+{
+    const TPassport p = SamplePassport(Utf8ToCp1251("550000ё"));
+    const std::vector files{Collected("550000ё.txt", p), Collected(p.ID + ".txt", p)};
+    const Table table = BuildTable(files);
+    // Both files are the same work, so they collide; neither name is wrong.
+    for (const std::vector<std::string>& row : table.rows)
+        EXPECT_EQ(row[kStatus].find("имя файла"), std::string::npos) << row[kStatus];
+}
+
+TEST(BuildTable, CellsBeyondTheLimitAreCutAndSaidSo)
+{
+    constexpr std::size_t kLimit = 30; // the sample's other values are shorter
+    TPassport p = SamplePassport();
+    p.descr2 = Utf8ToCp1251(std::string(40 * 2, 'x').replace(0, 4, "яя"));
+    const std::vector files{Collected("550000.txt", p)};
+    const Table table = BuildTable(files, kLimit);
+
+    EXPECT_EQ(table.rows[0][ColumnOf(table, "Порядок знакомства:")],
+              "яя" + std::string(kLimit - 2, 'x'));
+    // The status is held to the limit as well.
+    EXPECT_EQ(table.rows[0][kStatus], "поле «Порядок знакомства:» дли");
+    EXPECT_EQ(table.rowsWithProblems, 1u);
+}
+
+} // namespace
+} // namespace passport::collect
