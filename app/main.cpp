@@ -1,13 +1,7 @@
+#include "app/startup.h"
 #include "ui/form1.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    new TForm1;
-    Form1->show();
-    const int code = QApplication::exec();
-    delete Form1;
-    return code;
+    return shell::RunProgram(argc, argv, [] { return std::make_unique<TForm1>(); });
 }

@@ -1,12 +1,36 @@
 // The program's modal message box.
 #pragma once
 
+#include "passport/check.h"
+
+#include <QMessageBox>
+#include <memory>
 #include <string>
 
 namespace shell {
 
-// Text and caption are Windows-1251; each CR starts a new line. Flags 16: critical icon,
-// 64: information icon; always one OK button. Matches passport::ShowMessageBox.
+// Shows a box with one OK button and returns when the user has closed it. Text and caption are
+// Windows-1251; each CR (or CR LF) starts a new line. Flags 16 give the critical icon, 48 the
+// warning icon, 32 the question icon and 64 the information icon. The box is modal to the whole
+// program and belongs to no window, but stands over the window that was active, and that window
+// and its focused control get the focus back when it closes. Fits passport::ShowMessageBox.
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+// The box that ShowMessageBox shows, built but not yet shown.
+std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std::string& caption,
+                                              unsigned flags);
+
+// While it lives, ShowMessageBox hands its arguments to `sink` instead of showing a box, so that
+// a test can see what would be shown without a modal loop. Sinks nest.
+class ScopedMessageBoxSink {
+public:
+    explicit ScopedMessageBoxSink(passport::ShowMessageBox sink);
+    ~ScopedMessageBoxSink();
+    ScopedMessageBoxSink(const ScopedMessageBoxSink&) = delete;
+    ScopedMessageBoxSink& operator=(const ScopedMessageBoxSink&) = delete;
+
+private:
+    passport::ShowMessageBox previous_;
+};
 
 } // namespace shell
