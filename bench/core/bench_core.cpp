@@ -41,8 +41,8 @@ void Fail(const char* call)
 }
 
 // The least that a safe replace must do: write a new file, force it onto the disk, rename it
-// over the target and force the directory entry onto the disk too.
-void FloorWrite(const std::string& bytes)
+// over the target and, unless told otherwise, force the directory entry onto the disk too.
+void FloorWrite(const std::string& bytes, bool syncDirectory)
 {
     const int fd = ::open(".floor.tmp", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -55,6 +55,8 @@ void FloorWrite(const std::string& bytes)
         Fail("close");
     if (::rename(".floor.tmp", "floor.txt") != 0)
         Fail("rename");
+    if (!syncDirectory)
+        return;
     const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || ::fsync(dir) != 0)
         Fail("fsync(.)");
@@ -85,13 +87,16 @@ void BM_WritePassportFile(benchmark::State& state)
 }
 BENCHMARK(BM_WritePassportFile)->UseRealTime()->Repetitions(10);
 
+// Argument 1: the whole protocol of the writer. Argument 0: without the directory sync, to show
+// what that sync alone costs.
 void BM_WriteFloor(benchmark::State& state)
 {
     const std::string bytes = passport::FormatPassportFile(CompletePassport());
+    const bool syncDirectory = state.range(0) != 0;
     for (auto _ : state)
-        FloorWrite(bytes);
+        FloorWrite(bytes, syncDirectory);
 }
-BENCHMARK(BM_WriteFloor)->UseRealTime()->Repetitions(10);
+BENCHMARK(BM_WriteFloor)->Arg(1)->Arg(0)->UseRealTime()->Repetitions(10);
 
 // Keeps the console output and remembers the median real time of each benchmark.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -100,8 +105,12 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            medians[name] = run.GetAdjustedRealTime();
         }
     }
 
@@ -133,11 +142,17 @@ int main(int argc, char** argv)
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
 
-    const auto writer = reporter.medians.find("BM_WritePassportFile");
-    const auto floor = reporter.medians.find("BM_WriteFloor");
-    if (writer != reporter.medians.end() && floor != reporter.medians.end()) {
-        std::printf("WritePassportFile / floor (median real time): %.3f\n",
-                    writer->second / floor->second);
+    const auto median = [&](const std::string& name) {
+        const auto found = reporter.medians.find(name);
+        return found == reporter.medians.end() ? 0.0 : found->second;
+    };
+    const double writer = median("BM_WritePassportFile");
+    const double floor = median("BM_WriteFloor/1");
+    const double floorWithoutDirectorySync = median("BM_WriteFloor/0");
+    if (writer > 0 && floor > 0 && floorWithoutDirectorySync > 0) {
+        std::printf("WritePassportFile / floor (median real time): %.3f\n", writer / floor);
+        std::printf("WritePassportFile / floor without the directory sync: %.3f\n",
+                    writer / floorWithoutDirectorySync);
     }
     return 0;
 }
