@@ -2,12 +2,34 @@
 #pragma once
 
 #include "app/form.h"
+#include "passport/check.h"
+#include "ui_form1.h"
 
-class TForm1 : public shell::TForm {
+// The controls are built from form1.ui and are members under their designed names (ID, Title,
+// rsub1, Panel1, Label2, ...), so the handlers and the save command reach them by name.
+class TForm1 : public shell::TForm, public Ui::TForm1 {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The authorship switch: show the chosen kind's panel and hide the other. Nothing is cleared,
+    // and neither panel moves. They run only when their radio button becomes checked.
+    void rindClick();
+    void rcolClick();
+
+    // The save command: reads every entry control into a record and saves it.
+    void Button1Click();
+
+    // The box the save command reports in; the program's own message box unless replaced.
+    void setMessageBox(passport::ShowMessageBox showMessageBox);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    passport::ShowMessageBox showMessageBox_;
 };
 
 // The program's one form. It is set as soon as construction begins, so that code running while

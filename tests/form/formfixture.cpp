@@ -1,0 +1,52 @@
+#include "formfixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QTabBar>
+#include <QTest>
+
+namespace formtest {
+
+FormFixture::FormFixture() : previousDirectory_(QDir::currentPath())
+{
+    QDir::setCurrent(directory_.path());
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    if (!QTest::qWaitForWindowActive(form_.get()))
+        qWarning("The form did not become the active window");
+}
+
+FormFixture::~FormFixture()
+{
+    form_.reset();
+    QDir::setCurrent(previousDirectory_);
+}
+
+QString FormFixture::focusName() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(none)");
+    if (focus == form_->PageControl1->tabBar())
+        return QStringLiteral("PageControl1");
+    return focus->objectName();
+}
+
+void FormFixture::focusTabStrip()
+{
+    form_->PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+}
+
+void FormFixture::click(QAbstractButton& button)
+{
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(8, button.height() / 2));
+}
+
+void FormFixture::press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : form_.get(), Qt::Key(key), modifiers);
+}
+
+} // namespace formtest

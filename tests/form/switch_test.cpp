@@ -1,0 +1,108 @@
+// The authorship switch: the kind chosen shows its panel and hides the other, clearing nothing.
+#include "formfixture.h"
+
+#include <QTest>
+
+using formtest::FormFixture;
+
+class SwitchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void transitions_data();
+    void transitions();
+    void clickOnTheCheckedButtonRunsNoHandler();
+    void keyboardChoiceSwitchesToo();
+};
+
+void SwitchTest::transitions_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("rind");
+    QTest::addColumn<bool>("rcol");
+    QTest::addColumn<bool>("panel1");
+    QTest::addColumn<bool>("panel2");
+
+    QTest::newRow("start") << QStringList{} << false << false << true << true;
+    QTest::newRow("start to individual") << QStringList{"rind"} << true << false << true << false;
+    QTest::newRow("start to collective") << QStringList{"rcol"} << false << true << false << true;
+    QTest::newRow("individual to collective")
+        << QStringList{"rind", "rcol"} << false << true << false << true;
+    QTest::newRow("collective to individual")
+        << QStringList{"rcol", "rind"} << true << false << true << false;
+    QTest::newRow("individual again")
+        << QStringList{"rind", "rind"} << true << false << true << false;
+    QTest::newRow("collective again")
+        << QStringList{"rcol", "rcol"} << false << true << false << true;
+}
+
+void SwitchTest::transitions()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, rind);
+    QFETCH(bool, rcol);
+    QFETCH(bool, panel1);
+    QFETCH(bool, panel2);
+
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    form.PageControl1->setCurrentIndex(1);
+    form.indf->setText(QStringLiteral("Иванов"));
+    form.colname->setText(QStringLiteral("Юные техники"));
+    form.coldescr->setPlainText(QStringLiteral("Кружок\nмоделирования"));
+    const QRect panel1Place = form.Panel1->geometry();
+    const QRect panel2Place = form.Panel2->geometry();
+
+    for (const QString& name : clicks) {
+        auto* button = form.findChild<QAbstractButton*>(name);
+        fixture.click(*button);
+        QCOMPARE(fixture.focusName(), name);
+    }
+
+    QCOMPARE(form.rind->isChecked(), rind);
+    QCOMPARE(form.rcol->isChecked(), rcol);
+    QCOMPARE(form.Panel1->isVisible(), panel1);
+    QCOMPARE(form.Panel2->isVisible(), panel2);
+    QCOMPARE(form.Panel1->geometry(), panel1Place);
+    QCOMPARE(form.Panel2->geometry(), panel2Place);
+    QCOMPARE(form.PageControl1->currentIndex(), 1);
+    QCOMPARE(form.indf->text(), QStringLiteral("Иванов"));
+    QCOMPARE(form.colname->text(), QStringLiteral("Юные техники"));
+    QCOMPARE(form.coldescr->toPlainText(), QStringLiteral("Кружок\nмоделирования"));
+}
+
+void SwitchTest::clickOnTheCheckedButtonRunsNoHandler()
+{
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    form.PageControl1->setCurrentIndex(1);
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(form.rind), static_cast<QAbstractButton*>(form.rcol)}) {
+        fixture.click(*button);
+        // Both panels shown: a handler that ran again would hide one of them.
+        form.Panel1->show();
+        form.Panel2->show();
+        fixture.click(*button);
+        QVERIFY(button->isChecked());
+        QVERIFY(form.Panel1->isVisible());
+        QVERIFY(form.Panel2->isVisible());
+    }
+}
+
+void SwitchTest::keyboardChoiceSwitchesToo()
+{
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    form.PageControl1->setCurrentIndex(1);
+    fixture.click(*form.rind);
+    fixture.press(Qt::Key_Right);
+    QVERIFY(form.rcol->isChecked());
+    QCOMPARE(fixture.focusName(), QStringLiteral("rcol"));
+    QVERIFY(form.Panel1->isHidden());
+    QVERIFY(form.Panel2->isVisible());
+    fixture.press(Qt::Key_Tab);
+    QCOMPARE(fixture.focusName(), QStringLiteral("colname"));
+}
+
+QTEST_MAIN(SwitchTest)
+#include "switch_test.moc"

@@ -1,0 +1,55 @@
+#include "ui/readform.h"
+
+#include "app/encoding.h"
+#include "passport/entries.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <stdexcept>
+
+namespace form {
+
+namespace {
+
+template <typename Control> const Control& FindControl(const QWidget& form, std::string_view name)
+{
+    const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
+    if (const auto* control = form.findChild<const Control*>(objectName))
+        return *control;
+    throw std::logic_error("The form has no control named " + std::string(name));
+}
+
+QString ControlText(const QWidget& form, const passport::Entry& field)
+{
+    if (field.kind == passport::FieldKind::Memo)
+        return MemoText(FindControl<QPlainTextEdit>(form, field.name));
+    return FindControl<QLineEdit>(form, field.name).text();
+}
+
+} // namespace
+
+QString MemoText(const QPlainTextEdit& memo)
+{
+    // The raw text keeps what the user typed; the plain text would turn no-break spaces into
+    // blanks. Its blocks are split by paragraph separators, Shift+Enter by line separators.
+    QString text = memo.document()->toRawText();
+    const QString lineEnd = QStringLiteral("\r\n");
+    text.replace(QChar::ParagraphSeparator, lineEnd);
+    text.replace(QChar::LineSeparator, lineEnd);
+    return text;
+}
+
+passport::TPassport ReadPassport(const QWidget& form)
+{
+    passport::TPassport record;
+    for (const passport::Entry& field : passport::kFields) {
+        if (field.isText())
+            record.*field.text = shell::ToCp1251(ControlText(form, field));
+        else
+            record.*field.flag = FindControl<QAbstractButton>(form, field.name).isChecked();
+    }
+    return record;
+}
+
+} // namespace form
