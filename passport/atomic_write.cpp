@@ -1,6 +1,7 @@
 #include "passport/atomic_write.h"
 
 #include "passport/file.h"
+#include "passport/io_codes.h"
 
 #include <optional>
 #include <utility>
@@ -51,15 +52,12 @@ private:
     State state_ = State::Open;
 };
 
-constexpr int kInvalidFilename = 3;
-constexpr int kAccessDenied = 5;
-
 } // namespace
 
 void WriteFileAtomically(FileSystem& fileSystem, const std::string& name, std::string_view bytes)
 {
     if (!fileSystem.isValidName(name))
-        throw IOError(kInvalidFilename);
+        throw IOError(io_code::kInvalidFilename);
 
     // Renaming would replace a read-only file too, and a folder's place cannot be taken at all:
     // refuse both as the platform refuses to open them for writing.
@@ -70,11 +68,11 @@ void WriteFileAtomically(FileSystem& fileSystem, const std::string& name, std::s
         break;
     case FileStatus::Type::Regular:
         if (!target.writable)
-            throw IOError(kAccessDenied);
+            throw IOError(io_code::kAccessDenied);
         permissions = target.permissions;
         break;
     case FileStatus::Type::Other:
-        throw IOError(kAccessDenied);
+        throw IOError(io_code::kAccessDenied);
     }
 
     TemporaryFile temporary(fileSystem, fileSystem.createTemporary(permissions));

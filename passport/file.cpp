@@ -3,6 +3,7 @@
 #include "passport/atomic_write.h"
 #include "passport/entries.h"
 #include "passport/file_system.h"
+#include "passport/io_codes.h"
 
 #include <array>
 #include <string_view>
@@ -16,13 +17,13 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kExtension = ".txt";
 
 constexpr std::array<std::pair<int, std::string_view>, 7> kMessages{{
-    {2, "File not found"},
-    {3, "Invalid filename"},
-    {4, "Too many open files"},
-    {5, "File access denied"},
-    {100, "Read beyond end of file"},
-    {101, "Disk full"},
-    {106, "Invalid numeric input"},
+    {io_code::kFileNotFound, "File not found"},
+    {io_code::kInvalidFilename, "Invalid filename"},
+    {io_code::kTooManyOpenFiles, "Too many open files"},
+    {io_code::kAccessDenied, "File access denied"},
+    {io_code::kReadBeyondEnd, "Read beyond end of file"},
+    {io_code::kDiskFullRunTime, "Disk full"},
+    {io_code::kInvalidNumericInput, "Invalid numeric input"},
 }};
 
 // Labels and line ends: the part of every file that does not depend on the record.

@@ -1,6 +1,7 @@
 #include "passport/posix_file_system.h"
 
 #include "passport/file.h"
+#include "passport/io_codes.h"
 
 #include <array>
 #include <cerrno>
@@ -15,18 +16,9 @@ namespace passport {
 
 namespace {
 
-// Codes of the original platform for causes that POSIX names otherwise.
-constexpr int kFileNotFound = 2;
-constexpr int kInvalidFilename = 3;
-constexpr int kTooManyOpenFiles = 4;
-constexpr int kAccessDenied = 5;
-constexpr int kGeneralFailure = 31;
-constexpr int kSharingViolation = 32;
-constexpr int kBrokenPipe = 109;
-constexpr int kDiskFull = 112;
-constexpr int kOperationAborted = 995;
-constexpr int kDeviceError = 1117;
+using namespace io_code;
 
+// The cause that each errno stands for.
 constexpr std::array<std::pair<int, int>, 18> kErrnoCodes{{
     {EACCES, kAccessDenied},
     {EPERM, kAccessDenied},
@@ -50,7 +42,9 @@ constexpr std::array<std::pair<int, int>, 18> kErrnoCodes{{
 
 // Codes that carry a meaning of their own there, which any other errno passed through unchanged
 // would borrow by accident (ESRCH is 3, EHOSTDOWN 112, ...).
-constexpr std::array<int, 10> kReservedCodes{2, 3, 4, 5, 32, 100, 101, 106, 109, 112};
+constexpr std::array<int, 10> kReservedCodes{
+    kFileNotFound,  kInvalidFilename, kTooManyOpenFiles,    kAccessDenied, kSharingViolation,
+    kReadBeyondEnd, kDiskFullRunTime, kInvalidNumericInput, kBrokenPipe,   kDiskFull};
 
 [[noreturn]] void ThrowErrno(int error)
 {
