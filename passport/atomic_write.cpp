@@ -24,7 +24,7 @@ public:
         if (state_ == State::Open) {
             try {
                 fileSystem_.close(file_);
-            } catch (const IOError&) {
+            } catch (...) {
                 // The write has failed already; that is the error to report.
             }
         }

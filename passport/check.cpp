@@ -27,13 +27,7 @@ bool NoSection(const TPassport& p)
     return !(p.rsub1 || p.rsub2 || p.rsub3 || p.rsub4 || p.rsub5 || p.rsub6 || p.rsub7);
 }
 
-// The authorship rules form one branch: an individual work, else a collective one, else none.
-bool IndividualWithout(const TPassport& p, const std::string& field)
-{
-    return p.rind && field.empty();
-}
-
-// In the order the error text lists them.
+// In the order the error text lists them. The misspelt "индентификатор" belongs to the message.
 constexpr std::array<Rule, 21> kRules{{
     {Empty<&TPassport::ID>, "Не указан индентификатор работы"_cp1251},
     {[](const TPassport& p) { return !p.ID.empty() && !IsValidIdentifier(p.ID); },
@@ -46,9 +40,10 @@ constexpr std::array<Rule, 21> kRules{{
          return p.pubaddress.empty() && p.pubemail.empty() && p.pubphone.empty();
      },
      "Не заполнено ни одно из полей раздела <Публичная контактная информация>"_cp1251},
-    {[](const TPassport& p) { return IndividualWithout(p, p.indf); },
+    // The authorship rules form one branch: an individual work, else a collective one, else none.
+    {[](const TPassport& p) { return p.rind && p.indf.empty(); },
      "Не указана фамилия индивидуального автора"_cp1251},
-    {[](const TPassport& p) { return IndividualWithout(p, p.indi); },
+    {[](const TPassport& p) { return p.rind && p.indi.empty(); },
      "Не указано имя индивидуального автора"_cp1251},
     {[](const TPassport& p) { return !p.rind && p.rcol && p.colname.empty(); },
      "Не указано название авторского коллектива"_cp1251},
