@@ -52,13 +52,14 @@ Inputs FindInputs(std::span<const std::string> arguments)
 {
     Inputs inputs;
     std::set<fs::path> seen; // one row per file, however often it is named
-    const auto add = [&](const fs::path& path) {
-        std::error_code error;
-        fs::path key = fs::weakly_canonical(path, error);
-        if (error)
-            key = fs::absolute(path, error);
+    const auto add = [&](const fs::path& path, const fs::path& key) {
         if (seen.insert(key).second)
             inputs.files.push_back({path, DisplayName(path)});
+    };
+    const auto canonical = [](const fs::path& path) {
+        std::error_code error;
+        fs::path key = fs::weakly_canonical(path, error);
+        return error ? fs::absolute(path, error) : key;
     };
 
     for (const std::string& argument : arguments) {
@@ -74,7 +75,7 @@ Inputs FindInputs(std::span<const std::string> arguments)
             continue;
         }
         if (!fs::is_directory(status)) {
-            add(path);
+            add(path, canonical(path));
             continue;
         }
 
@@ -92,8 +93,9 @@ Inputs FindInputs(std::span<const std::string> arguments)
         if (found.empty())
             inputs.notices.push_back("в папке " + shown + " нет файлов *.txt");
         std::sort(found.begin(), found.end());
+        const fs::path folder = canonical(path);
         for (const fs::path& file : found)
-            add(file);
+            add(file, folder / file.filename());
     }
     return inputs;
 }

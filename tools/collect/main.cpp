@@ -4,7 +4,7 @@
 #include "tools/collect/csv.h"
 #include "tools/collect/inputs.h"
 #include "tools/collect/output.h"
-#include "tools/collect/progress.h"
+#include "tools/collect/read_all.h"
 #include "tools/collect/table.h"
 #include "tools/collect/xlsx.h"
 
@@ -28,18 +28,6 @@ void Say(const std::string& message)
     std::fprintf(stderr, "passport-collect: %s\n", message.c_str());
 }
 
-std::vector<CollectedFile> ReadAll(const std::vector<InputFile>& inputs)
-{
-    std::vector<CollectedFile> files;
-    files.reserve(inputs.size());
-    Progress progress(inputs.size());
-    for (const InputFile& input : inputs) {
-        files.push_back({input.name, input.path.filename().string(), ReadPassportFile(input.path)});
-        progress.advance();
-    }
-    return files;
-}
-
 std::optional<std::string> WriteTable(const Table& table, const Arguments& arguments)
 {
     if (arguments.output.empty())
@@ -59,7 +47,7 @@ int Run(std::span<const char* const> args)
     const std::variant<Arguments, std::string> parsed = ParseArguments(args);
     if (const std::string* usageError = std::get_if<std::string>(&parsed)) {
         Say(*usageError);
-        std::fputs(("\n" + UsageText()).c_str(), stderr);
+        std::fprintf(stderr, "\n%s", UsageText().c_str());
         return kExitFailure;
     }
     const Arguments& arguments = std::get<Arguments>(parsed);
@@ -95,7 +83,8 @@ int Run(std::span<const char* const> args)
 int main(int argc, char* argv[])
 {
     try {
-        return Run(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+        const auto count = static_cast<std::size_t>(argc > 0 ? argc - 1 : 0);
+        return Run(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), count));
     } catch (const std::exception& error) {
         Say(std::string("непредвиденная ошибка: ") + error.what());
         return kExitFailure;

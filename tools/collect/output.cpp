@@ -30,9 +30,13 @@ std::optional<std::string> Write(std::FILE* file, std::string_view bytes)
 
 std::optional<std::string> ReplaceFile(const fs::path& path, const FileWriter& write)
 {
+    std::string name = ".";
+    name += path.filename().string();
+    name += '.';
+    name += std::to_string(getpid());
+    name += ".part";
     fs::path temporary = path;
-    temporary.replace_filename("." + path.filename().string() + "." + std::to_string(getpid()) +
-                               ".part");
+    temporary.replace_filename(name);
     // Creating it first tells why the folder cannot take the table, before any work is done.
     errno = 0;
     if (std::FILE* probe = std::fopen(temporary.c_str(), "wb"))

@@ -16,9 +16,9 @@ Progress::~Progress()
     finish();
 }
 
-void Progress::advance()
+void Progress::update(std::size_t done)
 {
-    ++done_;
+    done_ = done;
     if (!enabled_)
         return;
     // Redrawing once a percent keeps the terminal from slowing the run.

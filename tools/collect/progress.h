@@ -15,7 +15,8 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    void advance();
+    // `done` files of the total have been read.
+    void update(std::size_t done);
     // Clears the line before other messages follow.
     void finish();
 
