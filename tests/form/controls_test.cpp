@@ -1,6 +1,247 @@
+// The controls as built: kinds, fit, fonts, banner, page tabs and accessible names.
+#include "formfixture.h"
+#include "passport/entries.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
-class T : public QObject {
+
+using formtest::FormFixture;
+using namespace passport;
+
+namespace {
+
+bool IsEntryControl(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractButton*>(widget);
+}
+
+QList<QLabel*> TextLabels(const TForm1& form)
+{
+    QList<QLabel*> labels = form.findChildren<QLabel*>();
+    labels.removeIf([](const QLabel* label) { return !label->pixmap().isNull(); });
+    return labels;
+}
+
+QString AccessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class ControlsTest : public QObject {
     Q_OBJECT
+
+private slots:
+    void everyFieldHasAControlOfItsKind();
+    void labelsRunIntoNoControl();
+    void textsFitTheirControls();
+    void controlsLieInsideTheirParents();
+    void fonts_data();
+    void fonts();
+    void bannerIsShownTopLeftUnscaled();
+    void pageTabsShowTextOnly();
+    void memosShowTheirVerticalBarOnly();
+    void entryControlsAreNamedByTheirLabels();
+    void buttonsAreNamedByTheirCaptions_data();
+    void buttonsAreNamedByTheirCaptions();
 };
-QTEST_MAIN(T)
+
+void ControlsTest::everyFieldHasAControlOfItsKind()
+{
+    FormFixture fixture;
+    for (const Entry& field : kFields) {
+        const QString name = QString::fromLatin1(field.name.data(), qsizetype(field.name.size()));
+        const QWidget* control = fixture.form().findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        switch (field.kind) {
+        case FieldKind::Line:
+            QVERIFY2(qobject_cast<const QLineEdit*>(control), qPrintable(name));
+            break;
+        case FieldKind::Memo:
+            QVERIFY2(qobject_cast<const QPlainTextEdit*>(control), qPrintable(name));
+            break;
+        case FieldKind::Flag:
+            QVERIFY2(
+                qobject_cast<const QRadioButton*>(control) ||
+                    (name == QLatin1String("addsub") && qobject_cast<const QCheckBox*>(control)),
+                qPrintable(name));
+            break;
+        case FieldKind::Header:
+            QFAIL("The header is no field");
+        }
+    }
+}
+
+void ControlsTest::labelsRunIntoNoControl()
+{
+    FormFixture fixture;
+    for (const QLabel* label : TextLabels(fixture.form())) {
+        for (const QObject* sibling : label->parent()->children()) {
+            const auto* control = qobject_cast<const QWidget*>(sibling);
+            if (!IsEntryControl(control))
+                continue;
+            QVERIFY2(!label->geometry().intersects(control->geometry()),
+                     qPrintable(label->objectName() + " runs into " + control->objectName()));
+        }
+    }
+}
+
+void ControlsTest::textsFitTheirControls()
+{
+    FormFixture fixture;
+    for (const QLabel* label : TextLabels(fixture.form()))
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+    for (const QAbstractButton* button : fixture.form().findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&fixture.form()) && !button->text().isEmpty())
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(button->objectName()));
+    }
+}
+
+void ControlsTest::controlsLieInsideTheirParents()
+{
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    for (QWidget* page : {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet4}) {
+        form.PageControl1->setCurrentWidget(page);
+        const QList<QWidget*> controls = page->findChildren<QWidget*>();
+        for (const QWidget* control : controls) {
+            if (control->parentWidget() == page || control->parentWidget()->inherits("QFrame"))
+                QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+                         qPrintable(control->objectName()));
+        }
+    }
+}
+
+void ControlsTest::fonts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("red");
+
+    QTest::newRow("heading") << "Label2" << 13 << true << false;
+    QTest::newRow("page heading") << "Label41" << 13 << true << false;
+    QTest::newRow("item") << "Label4" << 11 << true << false;
+    QTest::newRow("panel item") << "Label15" << 11 << true << false;
+    QTest::newRow("red item") << "Button1" << 11 << true << true;
+    QTest::newRow("window font label") << "Label9" << 11 << false << false;
+    QTest::newRow("window font edit") << "c6c" << 11 << false << false;
+    QTest::newRow("window font radio") << "rsub1" << 11 << false << false;
+}
+
+void ControlsTest::fonts()
+{
+    QFETCH(QString, control);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, red);
+
+    FormFixture fixture;
+    const QWidget* widget = fixture.form().findChild<QWidget*>(control);
+    QCOMPARE(widget->font().pixelSize(), pixelSize);
+    QCOMPARE(widget->font().bold(), bold);
+    QCOMPARE(widget->font().family(), fixture.form().font().family());
+    const QColor text = widget->palette().color(widget->foregroundRole());
+    QCOMPARE(text == QColor(255, 0, 0), red);
+}
+
+void ControlsTest::bannerIsShownTopLeftUnscaled()
+{
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    const QImage banner(QStringLiteral(":/ui/banner.png"));
+    QCOMPARE(banner.size(), QSize(714, 110));
+    QVERIFY(!banner.hasAlphaChannel());
+    QCOMPARE(form.Image1->geometry(), QRect(0, 0, 713, 113));
+
+    const QImage shown = form.clientArea()->grab(QRect(0, 0, 713, 113)).toImage();
+    for (const QPoint point : {QPoint(0, 0), QPoint(356, 55), QPoint(712, 109)})
+        QCOMPARE(shown.pixelColor(point), banner.pixelColor(point));
+    const QColor window = form.clientArea()->palette().color(QPalette::Button);
+    for (int y : {110, 112})
+        QCOMPARE(shown.pixelColor(300, y), window);
+}
+
+void ControlsTest::pageTabsShowTextOnly()
+{
+    FormFixture fixture;
+    const QTabWidget* pages = fixture.form().PageControl1;
+    QCOMPARE(pages->count(), 4);
+    for (int i = 0; i < pages->count(); ++i) {
+        QCOMPARE(pages->tabText(i), QStringLiteral("Часть %1").arg(i + 1));
+        QVERIFY(pages->tabIcon(i).isNull());
+    }
+}
+
+void ControlsTest::memosShowTheirVerticalBarOnly()
+{
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    for (QPlainTextEdit* memo : {form.descr1, form.descr2, form.coldescr}) {
+        form.PageControl1->setCurrentWidget(memo == form.coldescr ? form.TabSheet2
+                                                                  : form.TabSheet1);
+        memo->setPlainText(QStringLiteral("Безпробельнаяоченьдлиннаястрока").repeated(12));
+        QVERIFY2(memo->verticalScrollBar()->isVisible(), qPrintable(memo->objectName()));
+        QVERIFY2(!memo->horizontalScrollBar()->isVisible(), qPrintable(memo->objectName()));
+        memo->clear();
+        QVERIFY2(memo->verticalScrollBar()->isVisible(), qPrintable(memo->objectName()));
+    }
+}
+
+void ControlsTest::entryControlsAreNamedByTheirLabels()
+{
+    FormFixture fixture;
+    const QList<QLabel*> labels = TextLabels(fixture.form());
+    for (const Entry& field : kFields) {
+        if (!field.isText())
+            continue;
+        const QString name = QString::fromLatin1(field.name.data(), qsizetype(field.name.size()));
+        auto* control = fixture.form().findChild<QWidget*>(name);
+        const auto label = std::find_if(labels.begin(), labels.end(), [control](const QLabel* l) {
+            return l->buddy() == control;
+        });
+        QVERIFY2(label != labels.end(), qPrintable(name + " has no label"));
+        QCOMPARE(AccessibleName(control), (*label)->text());
+    }
+    QCOMPARE(AccessibleName(fixture.form().tchindex), QStringLiteral("Почтовый индекс:"));
+    QCOMPARE(AccessibleName(fixture.form().descr2),
+             QStringLiteral("1.4. Порядок знакомства с работой"));
+}
+
+void ControlsTest::buttonsAreNamedByTheirCaptions_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("section") << "rsub4"
+                             << "4. Информационные технологии";
+    QTest::newRow("extra section") << "addsub"
+                                   << "8. В помощь учителю";
+    QTest::newRow("individual") << "rind"
+                                << "Индивидуальная";
+    QTest::newRow("collective") << "rcol"
+                                << "Коллективная";
+    QTest::newRow("save") << "Button1"
+                          << "Записать файл с электронным паспортом работы";
+}
+
+void ControlsTest::buttonsAreNamedByTheirCaptions()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    FormFixture fixture;
+    QCOMPARE(AccessibleName(fixture.form().findChild<QWidget*>(control)), name);
+}
+
+QTEST_MAIN(ControlsTest)
 #include "controls_test.moc"

@@ -12,6 +12,10 @@ FormFixture::FormFixture() : previousDirectory_(QDir::currentPath())
 {
     QDir::setCurrent(directory_.path());
     form_ = std::make_unique<TForm1>();
+    form_->setMessageBox(
+        [this](const std::string& text, const std::string& caption, unsigned flags) {
+            boxes_.push_back({text, caption, flags});
+        });
     form_->show();
     if (!QTest::qWaitForWindowActive(form_.get()))
         qWarning("The form did not become the active window");
@@ -47,6 +51,19 @@ void FormFixture::press(int key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : form_.get(), Qt::Key(key), modifiers);
+}
+
+void FormFixture::type(const QString& text)
+{
+    for (const QChar key : text) {
+        QWidget* focus = QApplication::focusWidget();
+        if (key == u'\n')
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (key == u'\v')
+            QTest::keyClick(focus, Qt::Key_Return, Qt::ShiftModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(key), {});
+    }
 }
 
 } // namespace formtest

@@ -1,4 +1,5 @@
-// A passport form shown and active for one test, in a scratch working directory of its own.
+// A passport form shown and active for one test, in a scratch working directory of its own. Its
+// message boxes are recorded instead of shown.
 #pragma once
 
 #include "ui/form1.h"
@@ -6,10 +7,19 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 
 namespace formtest {
+
+// A message box that the save command asked for, in Windows-1251 as it was given.
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+};
 
 class FormFixture {
 public:
@@ -17,6 +27,7 @@ public:
     ~FormFixture();
 
     TForm1& form() { return *form_; }
+    const std::vector<ShownBox>& boxes() const { return boxes_; }
     QString directory() const { return directory_.path(); }
 
     // The name of the control that has the focus; the tab strip is "PageControl1".
@@ -27,11 +38,15 @@ public:
     void click(QAbstractButton& button);
     // Presses a key, with modifiers, on the control that has the focus.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types text on the control that has the focus, any script; "\n" is pressed as Enter and
+    // "\v" as Shift+Enter.
+    void type(const QString& text);
 
 private:
     QTemporaryDir directory_;
     QString previousDirectory_;
     std::unique_ptr<TForm1> form_;
+    std::vector<ShownBox> boxes_;
 };
 
 } // namespace formtest
