@@ -349,6 +349,10 @@ Layout WalkBrokenFile(const std::vector<Line>& lines, Problems& problems)
 
     std::size_t t = 0;
     std::size_t e = 0;
+    // A line without a label, right before the next entry, is entry e with its label mistyped.
+    const auto mistypedLabelAt = [&](std::size_t line) {
+        return e + 1 == kCount ? line + 1 == n : line + 1 < n && HasLabel(lines[line + 1], e + 1);
+    };
     while (e < kCount && t < n) {
         if (HasLabel(lines[t], e)) {
             layout.first[e] = t++;
@@ -367,15 +371,21 @@ Layout WalkBrokenFile(const std::vector<Line>& lines, Problems& problems)
         } else if (label) {
             problems.add(t, std::string("лишняя запись "_cp1251) + Quoted(Label(*label)));
             ++t;
-        } else if (e + 1 == kCount ? t + 1 == n : t + 1 < n && HasLabel(lines[t + 1], e + 1)) {
-            problems.add(t, (e == 0 ? std::string("первая строка должна быть "_cp1251)
-                                    : std::string("ожидалась запись "_cp1251)) +
-                                Quoted(Label(e)));
+        } else if (mistypedLabelAt(t)) {
+            problems.add(t, Concat({e == 0 ? "первая строка должна быть "_cp1251
+                                           : "ожидалась запись "_cp1251,
+                                    Quoted(Label(e))}));
             ++t;
             ++e;
         } else {
-            problems.add(t, std::string("лишняя строка без метки"_cp1251));
-            ++t;
+            // One message for a run of stray lines, however long.
+            const std::size_t from = t++;
+            while (t < n && !LabelOf(lines[t]) && !mistypedLabelAt(t))
+                ++t;
+            problems.add(from, t - from == 1
+                                   ? std::string("лишняя строка без метки"_cp1251)
+                                   : Concat({"лишние строки без метки: "_cp1251,
+                                             std::to_string(t - from), " подряд"_cp1251}));
         }
     }
     if (e < kCount)
@@ -460,6 +470,11 @@ ReadResult ReadPassport(std::string_view bytes)
     std::string converted;
     const std::string_view text = ToCp1251(bytes, converted, problems);
     const std::vector<Line> lines = SplitLines(text);
+    if (lines.empty()) { // a byte-order mark and nothing else
+        problems.addForFile(std::string("файл пуст"_cp1251));
+        result.problems = problems.take();
+        return result;
+    }
     CheckLineEnds(lines, text.data() == bytes.data(), problems);
 
     // A reading whose flags all say TRUE or FALSE comes first; failing that, one that only has

@@ -152,6 +152,9 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
 {
     const Malformed cases[] = {
         {"empty", [](std::string) { return std::string(); }, {At(0, "файл пуст"_cp1251)}},
+        {"byte-order mark alone",
+         [](std::string) { return std::string("\xFF\xFE"); },
+         {At(0, "файл в кодировке UTF-16, а не Windows-1251"_cp1251), At(0, "файл пуст"_cp1251)}},
         {"saved again as UTF-8",
          [](std::string b) { return Cp1251ToUtf8(b); },
          {At(0, "файл в кодировке UTF-8, а не Windows-1251"_cp1251)}},
@@ -192,6 +195,9 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
         {"extra line without a label",
          [](std::string b) { return b.insert(LineStart(b, 16), "abc\r\n"); },
          {At(16, "лишняя строка без метки"_cp1251)}},
+        {"extra lines without a label",
+         [](std::string b) { return b.insert(LineStart(b, 16), "abc\r\n\r\n#\r\n"); },
+         {At(16, "лишние строки без метки: 3 подряд"_cp1251)}},
         {"mistyped label",
          [](std::string b) { return ReplaceLine(b, 3, "Назвние работы:x\r\n"_cp1251); },
          {At(3, "ожидалась запись «Название работы:»"_cp1251)}},
@@ -237,6 +243,33 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
         const ReadResult result = ReadPassport(c.change(SampleFile()));
         EXPECT_EQ(result.problems, c.expected) << c.what;
         EXPECT_FALSE(result.ambiguous) << c.what;
+    }
+}
+
+TEST(ReadPassport, AFileWithoutProblemsIsExactlyWhatTheWriterWritesForItsRecord)
+{
+    RandomPassports random(99);
+    std::mt19937 mutate(5);
+    const std::string_view pieces[] = {
+        "\r\n", "\n",      "\r", "TRUE", ":", "#v 1.0\r\n", kEntries[12].label, kEntries[25].label,
+        "\x98", "\xD0\x90"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string bytes = FormatPassportFile(random.next());
+        for (int k = std::uniform_int_distribution(1, 3)(mutate); k > 0; --k) {
+            const std::size_t at =
+                std::uniform_int_distribution<std::size_t>(0, bytes.size())(mutate);
+            const std::size_t cut = std::min<std::size_t>(
+                bytes.size() - at, std::uniform_int_distribution<std::size_t>(0, 6)(mutate));
+            bytes.replace(at, cut,
+                          pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
+                                                                                   1)(mutate)]);
+        }
+        const ReadResult result = ReadPassport(bytes);
+        if (result.ok()) {
+            ASSERT_EQ(FormatPassportFile(result.passport), bytes) << "case " << i;
+        }
+        for (const ReadProblem& problem : result.problems)
+            ASSERT_FALSE(problem.message.empty()) << "case " << i;
     }
 }
 
