@@ -52,7 +52,8 @@ void PrintStartupError(const StartupErrorText& text)
 
 // Qt ends the process with qFatal() when it cannot reach the display. While the application
 // object is being created, such a failure is reported like any other failed start and ends the
-// program with exit code 1 instead of a crash.
+// program with exit code 1 instead of a crash. The report carries the first problem that Qt
+// named on the way ("could not connect to display :1"), which says more than its closing words.
 class PlatformFailureGuard {
 public:
     PlatformFailureGuard() { previous_ = qInstallMessageHandler(&Handle); }
@@ -64,15 +65,21 @@ private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type != QtFatalMsg) {
+            if (firstProblem_.isEmpty() && (type == QtWarningMsg || type == QtCriticalMsg))
+                firstProblem_ = message.simplified();
             previous_(type, context, message);
             return;
         }
-        const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
-        PrintStartupError(Describe({"PlatformError", firstLine.toStdString()}, ReturnAddress()));
+        QString reason =
+            firstProblem_.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : firstProblem_;
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toUpper();
+        PrintStartupError(Describe({"PlatformError", reason.toStdString()}, ReturnAddress()));
         std::_Exit(1);
     }
 
     static inline QtMessageHandler previous_ = nullptr;
+    static inline QString firstProblem_;
 };
 
 } // namespace

@@ -1,0 +1,251 @@
+// The report of an error that escapes an event handler, and of a start that fails.
+#include "app/application.h"
+#include "app/errortext.h"
+#include "app/startup.h"
+#include "box_recorder.h"
+#include "passport/file.h"
+#include "shell_test_main.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window whose button fails the way the save command does when the file cannot be written.
+class FailingWindow : public QWidget {
+public:
+    FailingWindow()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this] {
+            ++clicks;
+            throw passport::IOError(5);
+        });
+    }
+
+    QLineEdit* edit = new QLineEdit(u"Электронный паспорт"_s);
+    QPushButton* button = new QPushButton(u"Записать"_s);
+    int clicks = 0;
+};
+
+} // namespace
+
+class ErrorReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullStop_data();
+    void fullStop();
+    void throwingHandlerIsReportedAndTheLoopGoesOn();
+    void anyExceptionIsReported_data();
+    void anyExceptionIsReported();
+    void reportReleasesTheMouse();
+    void startupFailureShowsTheApplicationErrorBox_data();
+    void startupFailureShowsTheApplicationErrorBox();
+    void closingTheMainWindowEndsTheLoopWithZero();
+};
+
+void ErrorReportTest::fullStop_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "File access denied"
+                            << "File access denied.";
+    QTest::newRow("digit") << "I/O error 32"
+                           << "I/O error 32.";
+    QTest::newRow("full stop") << "Disk full."
+                               << "Disk full.";
+    QTest::newRow("closing parenthesis") << "Error (5)"
+                                         << "Error (5)";
+    QTest::newRow("blank") << "Error "
+                           << "Error ";
+    QTest::newRow("exclamation mark") << "Error!"
+                                      << "Error!";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("hyphen") << "a-"
+                            << "a-";
+    QTest::newRow("double quote") << "a\""
+                                  << "a\"";
+    QTest::newRow("slash, the first code above") << "a/"
+                                                 << "a/.";
+    QTest::newRow("question mark") << "Error?"
+                                   << "Error?.";
+    QTest::newRow("colon") << "Error:"
+                           << "Error:.";
+    QTest::newRow("cyrillic") << u"Ошибка записи"_s << u"Ошибка записи."_s;
+    QTest::newRow("line feed") << "Error\n"
+                               << "Error\n";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void ErrorReportTest::fullStop()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(shell::FromCp1251(shell::UnhandledErrorText(shell::ToCp1251(message))), shown);
+}
+
+void ErrorReportTest::throwingHandlerIsReportedAndTheLoopGoesOn()
+{
+    BoxRecorder recorder;
+    FailingWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(window.clicks, 1);
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes[0].text, u"File access denied."_s);
+    QCOMPARE(recorder.boxes[0].caption, shell::TApplication::instance()->title());
+    QCOMPARE(recorder.boxes[0].flags, 16u);
+
+    // The window keeps its contents, and the same command can be tried again.
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.edit->text(), u"Электронный паспорт"_s);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(window.clicks, 2);
+    QCOMPARE(recorder.boxes.size(), 2);
+
+    // Queued events still arrive after a report.
+    bool ran = false;
+    QTimer::singleShot(0, &window, [&ran] { ran = true; });
+    QTRY_VERIFY(ran);
+}
+
+void ErrorReportTest::anyExceptionIsReported_data()
+{
+    QTest::addColumn<std::function<void()>>("fail");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("io error") << std::function<void()>([] { throw passport::IOError(32); })
+                              << "I/O error 32.";
+    QTest::newRow("std::bad_alloc")
+        << std::function<void()>([] { throw std::bad_alloc(); }) << "std::bad_alloc.";
+    QTest::newRow("utf-8 message")
+        << std::function<void()>([] { throw std::runtime_error("Нет места на диске"); })
+        << u"Нет места на диске."_s;
+    QTest::newRow("not a std::exception")
+        << std::function<void()>([] { throw 42; }) << "Exception of type int.";
+}
+
+void ErrorReportTest::anyExceptionIsReported()
+{
+    QFETCH(std::function<void()>, fail);
+    QFETCH(QString, shown);
+
+    class Failing : public QObject {
+    public:
+        explicit Failing(std::function<void()> f) : fail_(std::move(f)) {}
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::User)
+                fail_();
+            return QObject::event(e);
+        }
+
+    private:
+        std::function<void()> fail_;
+    } receiver(fail);
+
+    BoxRecorder recorder;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&receiver);
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes[0].text, shown);
+}
+
+void ErrorReportTest::reportReleasesTheMouse()
+{
+    BoxRecorder recorder;
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.grabMouse();
+    QCOMPARE(QWidget::mouseGrabber(), &window);
+
+    shell::TApplication::instance()->ReportUnhandledError(
+        std::make_exception_ptr(std::runtime_error("x")));
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QCOMPARE(recorder.boxes.size(), 1);
+}
+
+void ErrorReportTest::startupFailureShowsTheApplicationErrorBox_data()
+{
+    QTest::addColumn<std::function<void()>>("fail");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("runtime error")
+        << std::function<void()>([] { throw std::runtime_error("Resource TForm1 not found"); })
+        << "std::runtime_error"
+        << "Resource TForm1 not found.";
+    QTest::newRow("ends in a full stop")
+        << std::function<void()>([] { throw std::runtime_error("Out of resources."); })
+        << "std::runtime_error"
+        << "Out of resources.";
+    QTest::newRow("io error") << std::function<void()>([] { throw passport::IOError(2); })
+                              << "passport::IOError"
+                              << "File not found.";
+    QTest::newRow("empty message")
+        << std::function<void()>([] { throw std::runtime_error(""); }) << "std::runtime_error"
+        << "";
+}
+
+void ErrorReportTest::startupFailureShowsTheApplicationErrorBox()
+{
+    QFETCH(std::function<void()>, fail);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+
+    BoxRecorder recorder;
+    const int code = shell::RunMainWindow([&fail]() -> std::unique_ptr<QWidget> {
+        auto window = std::make_unique<QWidget>();
+        fail();
+        return window;
+    });
+
+    QCOMPARE(code, 1);
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes[0].caption, u"Application Error"_s);
+    QCOMPARE(recorder.boxes[0].flags, 16u);
+    const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(
+            u"Exception (\\S+) in module (\\S+) at 0x[0-9a-f]+\\.\r(.*)"_s),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = shape.match(recorder.boxes[0].text);
+    QVERIFY2(match.hasMatch(), qPrintable(recorder.boxes[0].text));
+    QCOMPARE(match.captured(1), kind);
+    QCOMPARE(match.captured(2), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QCOMPARE(match.captured(3), message);
+}
+
+void ErrorReportTest::closingTheMainWindowEndsTheLoopWithZero()
+{
+    BoxRecorder recorder;
+    QPointer<QLineEdit> window;
+    QTimer::singleShot(0, [&window] {
+        window->setText(u"не сохранено"_s);
+        window->close();
+    });
+    const int code = shell::RunMainWindow([&window] {
+        auto edit = std::make_unique<QLineEdit>();
+        window = edit.get();
+        return edit;
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(window.isNull());          // destroyed at the end
+    QVERIFY(recorder.boxes.isEmpty()); // no question asked
+}
+
+SHELL_TEST_MAIN(ErrorReportTest)
+#include "tst_errorreport.moc"
