@@ -11,6 +11,13 @@ trap 'kill $pid 2>/dev/null; rm -rf "$tmp"' EXIT
 pid=
 failures=0
 
+for tool in xdotool xprop xwininfo; do
+    if ! command -v $tool >/dev/null; then
+        echo "SKIP: $tool is not installed" >&2
+        exit 77
+    fi
+done
+
 fail() {
     echo "FAIL $*"
     failures=$((failures + 1))

@@ -5,6 +5,7 @@
 #include "box_recorder.h"
 #include "passport/file.h"
 #include "shell_test_main.h"
+#include "throwing_receiver.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -59,35 +60,21 @@ void ErrorReportTest::fullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File access denied"
-                            << "File access denied.";
-    QTest::newRow("digit") << "I/O error 32"
-                           << "I/O error 32.";
-    QTest::newRow("full stop") << "Disk full."
-                               << "Disk full.";
-    QTest::newRow("closing parenthesis") << "Error (5)"
-                                         << "Error (5)";
-    QTest::newRow("blank") << "Error "
-                           << "Error ";
-    QTest::newRow("exclamation mark") << "Error!"
-                                      << "Error!";
-    QTest::newRow("comma") << "a,"
-                           << "a,";
-    QTest::newRow("hyphen") << "a-"
-                            << "a-";
-    QTest::newRow("double quote") << "a\""
-                                  << "a\"";
-    QTest::newRow("slash, the first code above") << "a/"
-                                                 << "a/.";
-    QTest::newRow("question mark") << "Error?"
-                                   << "Error?.";
-    QTest::newRow("colon") << "Error:"
-                           << "Error:.";
+    QTest::newRow("letter") << u"File access denied"_s << u"File access denied."_s;
+    QTest::newRow("digit") << u"I/O error 32"_s << u"I/O error 32."_s;
+    QTest::newRow("full stop") << u"Disk full."_s << u"Disk full."_s;
+    QTest::newRow("closing parenthesis") << u"Error (5)"_s << u"Error (5)"_s;
+    QTest::newRow("blank") << u"Error "_s << u"Error "_s;
+    QTest::newRow("exclamation mark") << u"Error!"_s << u"Error!"_s;
+    QTest::newRow("comma") << u"a,"_s << u"a,"_s;
+    QTest::newRow("hyphen") << u"a-"_s << u"a-"_s;
+    QTest::newRow("double quote") << u"a\""_s << u"a\""_s;
+    QTest::newRow("slash, the first code above") << u"a/"_s << u"a/."_s;
+    QTest::newRow("question mark") << u"Error?"_s << u"Error?."_s;
+    QTest::newRow("colon") << u"Error:"_s << u"Error:."_s;
     QTest::newRow("cyrillic") << u"Ошибка записи"_s << u"Ошибка записи."_s;
-    QTest::newRow("line feed") << "Error\n"
-                               << "Error\n";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("line feed") << u"Error\n"_s << u"Error\n"_s;
+    QTest::newRow("empty") << u""_s << u""_s;
 }
 
 void ErrorReportTest::fullStop()
@@ -129,14 +116,14 @@ void ErrorReportTest::anyExceptionIsReported_data()
     QTest::addColumn<std::function<void()>>("fail");
     QTest::addColumn<QString>("shown");
     QTest::newRow("io error") << std::function<void()>([] { throw passport::IOError(32); })
-                              << "I/O error 32.";
+                              << u"I/O error 32."_s;
     QTest::newRow("std::bad_alloc")
-        << std::function<void()>([] { throw std::bad_alloc(); }) << "std::bad_alloc.";
+        << std::function<void()>([] { throw std::bad_alloc(); }) << u"std::bad_alloc."_s;
     QTest::newRow("utf-8 message")
         << std::function<void()>([] { throw std::runtime_error("Нет места на диске"); })
         << u"Нет места на диске."_s;
     QTest::newRow("not a std::exception")
-        << std::function<void()>([] { throw 42; }) << "Exception of type int.";
+        << std::function<void()>([] { throw 42; }) << u"Exception of type int."_s;
 }
 
 void ErrorReportTest::anyExceptionIsReported()
@@ -144,23 +131,9 @@ void ErrorReportTest::anyExceptionIsReported()
     QFETCH(std::function<void()>, fail);
     QFETCH(QString, shown);
 
-    class Failing : public QObject {
-    public:
-        explicit Failing(std::function<void()> f) : fail_(std::move(f)) {}
-        bool event(QEvent* e) override
-        {
-            if (e->type() == QEvent::User)
-                fail_();
-            return QObject::event(e);
-        }
-
-    private:
-        std::function<void()> fail_;
-    } receiver(fail);
-
+    ThrowingReceiver receiver(fail);
     BoxRecorder recorder;
-    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    QCoreApplication::sendPostedEvents(&receiver);
+    receiver.dispatch();
     QCOMPARE(recorder.boxes.size(), 1);
     QCOMPARE(recorder.boxes[0].text, shown);
 }
@@ -187,18 +160,14 @@ void ErrorReportTest::startupFailureShowsTheApplicationErrorBox_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("runtime error")
         << std::function<void()>([] { throw std::runtime_error("Resource TForm1 not found"); })
-        << "std::runtime_error"
-        << "Resource TForm1 not found.";
+        << u"std::runtime_error"_s << u"Resource TForm1 not found."_s;
     QTest::newRow("ends in a full stop")
         << std::function<void()>([] { throw std::runtime_error("Out of resources."); })
-        << "std::runtime_error"
-        << "Out of resources.";
+        << u"std::runtime_error"_s << u"Out of resources."_s;
     QTest::newRow("io error") << std::function<void()>([] { throw passport::IOError(2); })
-                              << "passport::IOError"
-                              << "File not found.";
-    QTest::newRow("empty message")
-        << std::function<void()>([] { throw std::runtime_error(""); }) << "std::runtime_error"
-        << "";
+                              << u"passport::IOError"_s << u"File not found."_s;
+    QTest::newRow("empty message") << std::function<void()>([] { throw std::runtime_error(""); })
+                                   << u"std::runtime_error"_s << u""_s;
 }
 
 void ErrorReportTest::startupFailureShowsTheApplicationErrorBox()

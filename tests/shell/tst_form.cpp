@@ -133,15 +133,16 @@ void FormTest::windowFontFamily_data()
 {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("PT Sans installed") << QStringList{u"DejaVu Sans"_s, u"PT Sans"_s} << "PT Sans";
-    QTest::newRow("names compare without case") << QStringList{u"pt sans"_s} << "PT Sans";
+    QTest::newRow("PT Sans installed")
+        << QStringList{u"DejaVu Sans"_s, u"PT Sans"_s} << u"PT Sans"_s;
+    QTest::newRow("names compare without case") << QStringList{u"pt sans"_s} << u"PT Sans"_s;
     QTest::newRow("nearest in width")
-        << QStringList{u"DejaVu Sans"_s, u"Liberation Sans"_s} << "Liberation Sans";
-    QTest::newRow("only a wide face") << QStringList{u"DejaVu Sans"_s} << "DejaVu Sans";
+        << QStringList{u"DejaVu Sans"_s, u"Liberation Sans"_s} << u"Liberation Sans"_s;
+    QTest::newRow("only a wide face") << QStringList{u"DejaVu Sans"_s} << u"DejaVu Sans"_s;
     QTest::newRow("PT Sans Narrow is not PT Sans")
-        << QStringList{u"PT Sans Narrow"_s, u"Noto Sans"_s} << "Noto Sans";
-    QTest::newRow("none of them") << QStringList{u"Unknown Sans"_s} << "System Face";
-    QTest::newRow("nothing") << QStringList{} << "System Face";
+        << QStringList{u"PT Sans Narrow"_s, u"Noto Sans"_s} << u"Noto Sans"_s;
+    QTest::newRow("none of them") << QStringList{u"Unknown Sans"_s} << u"System Face"_s;
+    QTest::newRow("nothing") << QStringList{} << u"System Face"_s;
 }
 
 void FormTest::windowFontFamily()

@@ -3,9 +3,12 @@
 #include "app/title.h"
 #include "box_recorder.h"
 #include "shell_test_main.h"
+#include "throwing_receiver.h"
 
 #include <QEvent>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 class TitleTest : public QObject {
     Q_OBJECT
@@ -20,30 +23,19 @@ void TitleTest::fromFileName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("upper case") << "C:\\Games\\ENTRY.EXE"
-                                << "Entry";
-    QTest::newRow("first full stop cuts") << "C:\\Entry.new.exe"
-                                          << "Entry";
-    QTest::newRow("first letter kept") << "/usr/bin/eNTRY.exe"
-                                       << "entry";
-    QTest::newRow("no full stop") << "/usr/bin/PassPORT"
-                                  << "Passport";
-    QTest::newRow("cyrillic") << "/opt/ПАСПОРТ.EXE"
-                              << "Паспорт";
-    QTest::newRow("cyrillic first letter kept") << "/opt/пАСПОРТ"
-                                                << "паспорт";
-    QTest::newRow("digits and signs") << "/opt/X-2000_RUN.bin"
-                                      << "X-2000_run";
-    QTest::newRow("last separator wins") << "C:\\A.B/C.D\\MIX.exe"
-                                         << "Mix";
-    QTest::newRow("dot in a directory") << "/opt/v1.2/APP"
-                                        << "App";
-    QTest::newRow("bare name") << "ENTRY.EXE"
-                               << "Entry";
-    QTest::newRow("name starts with a full stop") << "/opt/.hidden"
-                                                  << "";
-    QTest::newRow("first character outside the BMP") << "/opt/\U0001D400BC.exe"
-                                                     << "\U0001D400bc";
+    QTest::newRow("upper case") << u"C:\\Games\\ENTRY.EXE"_s << u"Entry"_s;
+    QTest::newRow("first full stop cuts") << u"C:\\Entry.new.exe"_s << u"Entry"_s;
+    QTest::newRow("first letter kept") << u"/usr/bin/eNTRY.exe"_s << u"entry"_s;
+    QTest::newRow("no full stop") << u"/usr/bin/PassPORT"_s << u"Passport"_s;
+    QTest::newRow("cyrillic") << u"/opt/ПАСПОРТ.EXE"_s << u"Паспорт"_s;
+    QTest::newRow("cyrillic first letter kept") << u"/opt/пАСПОРТ"_s << u"паспорт"_s;
+    QTest::newRow("digits and signs") << u"/opt/X-2000_RUN.bin"_s << u"X-2000_run"_s;
+    QTest::newRow("last separator wins") << u"C:\\A.B/C.D\\MIX.exe"_s << u"Mix"_s;
+    QTest::newRow("dot in a directory") << u"/opt/v1.2/APP"_s << u"App"_s;
+    QTest::newRow("bare name") << u"ENTRY.EXE"_s << u"Entry"_s;
+    QTest::newRow("name starts with a full stop") << u"/opt/.hidden"_s << u""_s;
+    QTest::newRow("first character outside the BMP")
+        << u"/opt/\U0001D400BC.exe"_s << u"\U0001D400bc"_s;
 }
 
 void TitleTest::fromFileName()
@@ -62,18 +54,9 @@ void TitleTest::captionsTheErrorReport()
         QSKIP("EXPECTED_TITLE is not set; CTest sets it for each copy of this test");
     QCOMPARE(shell::TApplication::instance()->title(), expected);
 
-    class Thrower : public QObject {
-    public:
-        bool event(QEvent* e) override
-        {
-            if (e->type() == QEvent::User)
-                throw std::runtime_error("Disk full");
-            return QObject::event(e);
-        }
-    } thrower;
+    ThrowingReceiver receiver([] { throw std::runtime_error("Disk full"); });
     BoxRecorder recorder;
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&thrower, &event);
+    receiver.dispatch();
 
     QCOMPARE(recorder.boxes.size(), 1);
     QCOMPARE(recorder.boxes[0].caption, expected);
