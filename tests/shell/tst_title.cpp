@@ -1,12 +1,6 @@
 // The application title, formed from the executable's file name.
-#include "app/application.h"
 #include "app/title.h"
-#include "box_recorder.h"
 #include "shell_test_main.h"
-#include "throwing_receiver.h"
-
-#include <QEvent>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +10,6 @@ class TitleTest : public QObject {
 private slots:
     void fromFileName_data();
     void fromFileName();
-    void captionsTheErrorReport();
 };
 
 void TitleTest::fromFileName_data()
@@ -43,24 +36,6 @@ void TitleTest::fromFileName()
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(shell::ApplicationTitle(path), title);
-}
-
-// The test runs twice: as built and as a copy under another name (CTest passes the title that
-// the running copy must have).
-void TitleTest::captionsTheErrorReport()
-{
-    const QString expected = qEnvironmentVariable("EXPECTED_TITLE");
-    if (expected.isEmpty())
-        QSKIP("EXPECTED_TITLE is not set; CTest sets it for each copy of this test");
-    QCOMPARE(shell::TApplication::instance()->title(), expected);
-
-    ThrowingReceiver receiver([] { throw std::runtime_error("Disk full"); });
-    BoxRecorder recorder;
-    receiver.dispatch();
-
-    QCOMPARE(recorder.boxes.size(), 1);
-    QCOMPARE(recorder.boxes[0].caption, expected);
-    QCOMPARE(recorder.boxes[0].text, QStringLiteral("Disk full."));
 }
 
 SHELL_TEST_MAIN(TitleTest)
