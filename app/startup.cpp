@@ -67,7 +67,10 @@ private:
         if (type != QtFatalMsg) {
             if (firstProblem_.isEmpty() && (type == QtWarningMsg || type == QtCriticalMsg))
                 firstProblem_ = message.simplified();
-            previous_(type, context, message);
+            if (previous_)
+                previous_(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
             return;
         }
         QString reason =
