@@ -1,6 +1,7 @@
 // Start-up of the program against the floor, an empty Qt window of the same size: the time from
 // exec to the first map of the main window, and the peak resident memory one second after it.
-// The two run alternately on one private X server, so that both see the same machine state.
+// They run alternately on one private X server, so that all see the same machine state; a floor
+// that shows one label runs beside them, to tell the cost of text from the program's own.
 //   bench_startup [RUNS]   (default 15 runs of each; at least 10)
 #include "map_watch.h"
 
@@ -32,6 +33,7 @@ struct Sample {
 struct Subject {
     const char* name;
     const char* path;
+    const char* argument; // or nullptr
     std::vector<Sample> samples;
 };
 
@@ -54,12 +56,13 @@ void Stop(pid_t pid)
 }
 
 // One start in `workDir`; throws when the window does not appear within 30 seconds.
-Sample RunOnce(MapWatch& watch, const char* path, const std::filesystem::path& workDir)
+Sample RunOnce(MapWatch& watch, const Subject& subject, const std::filesystem::path& workDir)
 {
+    const char* path = subject.path;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    char* argv[] = {const_cast<char*>(path), nullptr};
+    char* argv[] = {const_cast<char*>(path), const_cast<char*>(subject.argument), nullptr};
 
     pid_t pid = 0;
     const auto start = Clock::now();
@@ -96,12 +99,14 @@ Sample Median(std::vector<Sample> samples)
     return {middle(times), middle(peaks)};
 }
 
-// Runs this program again on a private X server without a window manager, so that nothing
-// but the two programs draws and the first map is the program's own.
+// Runs this program again on a private X server without a window manager, so that nothing but
+// the programs measured draws and the first map is the program's own; and in a D-Bus session,
+// as on a desktop, where Qt's accessibility bridge finds a bus instead of trying to start one.
 int ReexecOnPrivateDisplay(char* self, int argc, char* argv[])
 {
     setenv("PASSPORT_BENCH_ON_PRIVATE_DISPLAY", "1", 1);
-    std::vector<char*> args{const_cast<char*>(PASSPORT_WITH_X), const_cast<char*>("--no-wm"), self};
+    std::vector<char*> args{const_cast<char*>(PASSPORT_WITH_X), const_cast<char*>("--no-wm"),
+                            const_cast<char*>("dbus-run-session"), const_cast<char*>("--"), self};
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);
@@ -122,17 +127,19 @@ int main(int argc, char* argv[])
         std::filesystem::temp_directory_path() / ("bench_startup." + std::to_string(getpid()));
     std::filesystem::create_directories(workDir);
 
-    Subject floor{"floor (empty window)", PASSPORT_FLOOR, {}};
-    Subject program{"passport", PASSPORT_PROGRAM, {}};
+    Subject floor{"floor (empty window)", PASSPORT_FLOOR, nullptr, {}};
+    Subject label{"floor with one label", PASSPORT_FLOOR, "--label", {}};
+    Subject program{"passport", PASSPORT_PROGRAM, nullptr, {}};
+    const auto subjects = {&floor, &label, &program};
     int status = 0;
     try {
         MapWatch watch;
         // One start of each first, which fills the caches and is not counted.
-        RunOnce(watch, floor.path, workDir);
-        RunOnce(watch, program.path, workDir);
+        for (Subject* subject : subjects)
+            RunOnce(watch, *subject, workDir);
         for (int i = 0; i < runs; ++i) {
-            for (Subject* subject : {&floor, &program})
-                subject->samples.push_back(RunOnce(watch, subject->path, workDir));
+            for (Subject* subject : subjects)
+                subject->samples.push_back(RunOnce(watch, *subject, workDir));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
@@ -144,7 +151,7 @@ int main(int argc, char* argv[])
 
     std::printf(
         "%d alternate runs each; exec to first map of the main window, peak RSS 1 s after\n", runs);
-    for (const Subject* subject : {&floor, &program}) {
+    for (const Subject* subject : subjects) {
         const Sample m = Median(subject->samples);
         std::printf("  %-22s median %7.1f ms  %7.1f MB\n", subject->name, m.milliseconds,
                     m.peakMegabytes);
@@ -157,5 +164,9 @@ int main(int argc, char* argv[])
                 ratio <= 1.3 ? "met" : "MISSED");
     std::printf("  memory above the floor %+.1f MB (target at most 8.0): %s\n", extra,
                 extra <= 8.0 ? "met" : "MISSED");
+    // What text alone costs: fontconfig, the font files, shaping. No window with text avoids it.
+    const Sample l = Median(label.samples);
+    std::printf("  against the floor with one label: time ratio %.2f, memory %+.1f MB\n",
+                p.milliseconds / l.milliseconds, p.peakMegabytes - l.peakMegabytes);
     return 0;
 }
