@@ -56,6 +56,9 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std
     // Plain text: the program's messages hold angle brackets ("<Краткое описание работы>").
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
+    // A title bar with a close button only: a message box is neither minimised nor maximised.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     return box;
 }
 

@@ -46,6 +46,8 @@ void MessageBoxTest::iconAndButton()
     QCOMPARE(box->icon(), icon);
     QCOMPARE(box->buttons().size(), 1);
     QCOMPARE(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+    QCOMPARE(box->windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+             Qt::WindowCloseButtonHint);
 }
 
 void MessageBoxTest::textAndCaption_data()
