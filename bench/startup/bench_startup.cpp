@@ -3,6 +3,7 @@
 // They run alternately on one private X server, so that all see the same machine state; a floor
 // that shows one label runs beside them, to tell the cost of text from the program's own.
 //   bench_startup [RUNS]   (default 15 runs of each; at least 10)
+#include "bench/private_display.h"
 #include "map_watch.h"
 
 #include <algorithm>
@@ -99,28 +100,12 @@ Sample Median(std::vector<Sample> samples)
     return {middle(times), middle(peaks)};
 }
 
-// Runs this program again on a private X server without a window manager, so that nothing but
-// the programs measured draws and the first map is the program's own; and in a D-Bus session,
-// as on a desktop, where Qt's accessibility bridge finds a bus instead of trying to start one.
-int ReexecOnPrivateDisplay(char* self, int argc, char* argv[])
-{
-    setenv("PASSPORT_BENCH_ON_PRIVATE_DISPLAY", "1", 1);
-    std::vector<char*> args{const_cast<char*>(PASSPORT_WITH_X), const_cast<char*>("--no-wm"),
-                            const_cast<char*>("dbus-run-session"), const_cast<char*>("--"), self};
-    for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execv(PASSPORT_WITH_X, args.data());
-    std::perror(PASSPORT_WITH_X);
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (std::getenv("PASSPORT_BENCH_ON_PRIVATE_DISPLAY") == nullptr)
-        return ReexecOnPrivateDisplay(argv[0], argc, argv);
+    if (!bench::OnPrivateDisplay())
+        return bench::RerunOnPrivateDisplay(PASSPORT_WITH_X, argc, argv);
 
     const int runs = argc > 1 ? std::max(10, std::atoi(argv[1])) : 15;
     const auto workDir =
