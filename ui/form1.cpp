@@ -9,7 +9,7 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
+TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::ShowMessageBox)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Электронный паспорт работы "));
@@ -21,7 +21,6 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
     setupUi(clientArea());
     form::ApplyControlKinds(*clientArea());
     form::InstallPageSwitch(*PageControl1);
-    showMessageBox_ = shell::ShowMessageBox;
 
     // A click on an empty part of the window leaves the focus where it was.
     setFocusPolicy(Qt::NoFocus);
