@@ -2,6 +2,7 @@
 
 #include "app/encoding.h"
 #include "app/errortext.h"
+#include "app/guarded.h"
 #include "app/messagebox.h"
 #include "app/title.h"
 #include "passport/check.h"
@@ -53,6 +54,15 @@ void TApplication::ReportUnhandledError(const std::exception_ptr& error)
     } catch (...) {
         std::fprintf(stderr, "%s: cannot report an error\n", qPrintable(title_));
     }
+}
+
+void ReportEscapedError(const std::exception_ptr& error)
+{
+    if (auto* app = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+        app->ReportUnhandledError(error);
+        return;
+    }
+    std::rethrow_exception(error);
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "app/guarded.h"
 #include "app/messagebox.h"
 #include "app/windowfont.h"
 #include "ui/controlkinds.h"
@@ -33,7 +34,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::S
         if (checked)
             rcolClick();
     });
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, shell::Guarded([this] { Button1Click(); }));
 
     // No control is named to take the focus first, so it starts on the first stop: the tab strip.
     if (QWidget* first = form::NextFocusStop(*this, true, *this))

@@ -1,6 +1,7 @@
 // The report of an error that escapes an event handler, and of a start that fails.
 #include "app/application.h"
 #include "app/errortext.h"
+#include "app/guarded.h"
 #include "app/startup.h"
 #include "box_recorder.h"
 #include "passport/file.h"
@@ -48,6 +49,7 @@ private slots:
     void fullStop_data();
     void fullStop();
     void throwingHandlerIsReportedAndTheLoopGoesOn();
+    void guardedSlotReportsBeforeQtUnwinds();
     void anyExceptionIsReported_data();
     void anyExceptionIsReported();
     void reportReleasesTheMouse();
@@ -109,6 +111,25 @@ void ErrorReportTest::throwingHandlerIsReportedAndTheLoopGoesOn()
     bool ran = false;
     QTimer::singleShot(0, &window, [&ran] { ran = true; });
     QTRY_VERIFY(ran);
+}
+
+void ErrorReportTest::guardedSlotReportsBeforeQtUnwinds()
+{
+    // click() emits the signal directly, with no event dispatch around it: only the guard at the
+    // connection stands between the throwing handler and Qt's signal code.
+    BoxRecorder recorder;
+    QPushButton button;
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, &button, shell::Guarded([&clicks] {
+        ++clicks;
+        throw passport::IOError(5);
+    }));
+    button.click();
+    button.click();
+    QCOMPARE(clicks, 2);
+    QCOMPARE(recorder.boxes.size(), 2);
+    QCOMPARE(recorder.boxes[1].text, u"File access denied."_s);
+    QCOMPARE(recorder.boxes[1].flags, 16u);
 }
 
 void ErrorReportTest::anyExceptionIsReported_data()

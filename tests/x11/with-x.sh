@@ -40,6 +40,12 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# A Russian group beside the Latin one, so that xdotool types Cyrillic through keys that the
+# keymap already has. Remapping keys on the fly makes the program drop letters now and then.
+if command -v setxkbmap >/dev/null; then
+    setxkbmap -layout us,ru 2>"$tmp/xkb.log" || echo "with-x.sh: no Russian layout: $(cat "$tmp/xkb.log")" >&2
+fi
+
 if [ $wm -eq 1 ]; then
     if ! command -v openbox >/dev/null; then
         echo "SKIP: openbox is not installed" >&2
