@@ -75,8 +75,7 @@ constexpr char32_t NextCodePoint(std::string_view utf8, std::size_t& pos)
     return cp;
 }
 
-template <std::size_t N>
-struct Utf8Literal {
+template <std::size_t N> struct Utf8Literal {
     char text[N]{};
     consteval Utf8Literal(const char (&in)[N])
     {
@@ -86,8 +85,7 @@ struct Utf8Literal {
     constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
-template <Utf8Literal S>
-consteval std::size_t EncodedSize()
+template <Utf8Literal S> consteval std::size_t EncodedSize()
 {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < S.view().size(); ++n)
@@ -111,8 +109,7 @@ inline constexpr auto kEncoded = [] {
 } // namespace cp1251
 
 // "Текст"_cp1251: the Windows-1251 bytes of a UTF-8 literal, as a view of static storage.
-template <cp1251::Utf8Literal S>
-consteval std::string_view operator""_cp1251()
+template <cp1251::Utf8Literal S> consteval std::string_view operator""_cp1251()
 {
     return {cp1251::kEncoded<S>.data(), cp1251::kEncoded<S>.size()};
 }
@@ -121,5 +118,9 @@ consteval std::string_view operator""_cp1251()
 // A character that Windows-1251 cannot hold, and malformed UTF-8, become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view bytes);
+
+// Whether `bytes` is made of whole UTF-8 sequences: every lead byte (C2..F4) is followed by its
+// continuation bytes, and no continuation byte stands alone.
+bool IsValidUtf8(std::string_view bytes);
 
 } // namespace passport

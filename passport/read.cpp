@@ -90,30 +90,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Windows-1251 passport never is: its Cyrillic letters are lead bytes without continuation bytes.
 bool IsUtf8BeyondAscii(std::string_view bytes)
 {
-    bool beyondAscii = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        if (lead < 0x80)
-            extra = 0;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            extra = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            extra = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        if (i + extra >= bytes.size() && extra > 0)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        beyondAscii = beyondAscii || extra > 0;
-        i += extra + 1;
-    }
-    return beyondAscii;
+    const bool beyondAscii = std::any_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyondAscii && IsValidUtf8(bytes);
 }
 
 Encoding DetectEncoding(std::string_view bytes)

@@ -14,17 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        if (cp1251::NextCodePoint(text, pos) == U'\uFFFD' &&
-            text.substr(start, pos - start) != "\xEF\xBF\xBD")
-            return false;
-    }
-    return true;
-}
-
 // Windows, where the files come from, does not tell ".txt" from ".TXT".
 bool HasTxtExtension(const fs::path& path)
 {
@@ -45,7 +34,7 @@ bool IsRegularFile(const fs::directory_entry& entry)
 std::string DisplayName(const fs::path& path)
 {
     std::string text = path.string();
-    return IsUtf8(text) ? text : Cp1251ToUtf8(text);
+    return IsValidUtf8(text) ? text : Cp1251ToUtf8(text);
 }
 
 Inputs FindInputs(std::span<const std::string> arguments)
