@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server (Xvfb) with a window manager (openbox), so that windows get
-# real frames and focus. Exits 77, which CTest counts as skipped, when no X server can be started.
-#   with-x.sh [--no-wm] [--screen WxHxD] COMMAND [ARGS...]
+# Runs a command on a private X server (Xvfb) with a window manager (openbox unless --wm names
+# another: xfwm4 or metacity), so that windows get real frames and focus. Exits 77, which CTest
+# counts as skipped, when no X server can be started or the window manager is not installed.
+#   with-x.sh [--no-wm | --wm NAME] [--screen WxHxD] COMMAND [ARGS...]
 set -uo pipefail
 
-wm=1
+wm=openbox
 screen=1280x1024x24
 while [ $# -gt 0 ]; do
     case "$1" in
-        --no-wm) wm=0; shift ;;
+        --no-wm) wm=; shift ;;
+        --wm) wm=$2; shift 2 ;;
         --screen) screen=$2; shift 2 ;;
         *) break ;;
     esac
@@ -46,12 +48,18 @@ if command -v setxkbmap >/dev/null; then
     setxkbmap -layout us,ru 2>"$tmp/xkb.log" || echo "with-x.sh: no Russian layout: $(cat "$tmp/xkb.log")" >&2
 fi
 
-if [ $wm -eq 1 ]; then
-    if ! command -v openbox >/dev/null; then
-        echo "SKIP: openbox is not installed" >&2
+if [ -n "$wm" ]; then
+    if ! command -v "$wm" >/dev/null; then
+        echo "SKIP: $wm is not installed" >&2
         exit 77
     fi
-    openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    case "$wm" in
+        openbox) openbox --sm-disable >"$tmp/wm.log" 2>&1 & ;;
+        # Without a settings daemon both take their built-in defaults.
+        xfwm4) xfwm4 --compositor=off --sm-client-disable >"$tmp/wm.log" 2>&1 & ;;
+        metacity) GSETTINGS_BACKEND=memory metacity --sm-disable --no-composite >"$tmp/wm.log" 2>&1 & ;;
+        *) echo "with-x.sh: unknown window manager $wm" >&2; exit 2 ;;
+    esac
     wm_pid=$!
     # The window manager is ready once it has claimed the root window.
     for _ in $(seq 100); do
