@@ -1,9 +1,25 @@
 #include "app/form.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace shell {
+
+QRect FitIntoArea(const QRect& frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame;
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        const int fitted = std::min(length, areaLength);
+        return std::pair(std::clamp(start, areaStart, areaStart + areaLength - fitted), fitted);
+    };
+    const auto [x, width] = fit(frame.x(), frame.width(), area.x(), area.width());
+    const auto [y, height] = fit(frame.y(), frame.height(), area.y(), area.height());
+    return QRect(x, y, width, height);
+}
 
 TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
 {
@@ -20,10 +36,21 @@ TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
 void TForm::setDesignedBounds(int left, int top, int width, int height, QSize clientSize)
 {
     designedFrame_ = QRect(left, top, width, height);
+    designedClient_ = clientSize;
     framePending_ = true;
+    // The window opens on the screen that holds the middle of its frame.
+    const QScreen* screen = QGuiApplication::screenAt(designedFrame_.center());
+    fitToScreen(screen ? screen : QGuiApplication::primaryScreen());
+}
+
+void TForm::fitToScreen(const QScreen* screen)
+{
+    frame_ = screen ? FitIntoArea(designedFrame_, screen->availableGeometry()) : designedFrame_;
     // A top-level widget's position is that of its frame; its size is that of the client area.
-    move(left, top);
-    resize(clientSize);
+    // Until the window manager has framed the window, the frame is taken to be as wide as the
+    // designed one.
+    move(frame_.topLeft());
+    resize(designedClient_ - (designedFrame_.size() - frame_.size()));
 }
 
 QSize TForm::scrollRange() const
@@ -103,13 +130,26 @@ void TForm::fitFrame()
     framePending_ = false;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return;
+    // The screen the window manager put the window on, whose work area is known by now.
+    if (const QScreen* screen = windowHandle()->screen())
+        frame_ = FitIntoArea(designedFrame_, screen->availableGeometry());
     const QMargins frame = windowHandle()->frameMargins();
-    const QSize client(designedFrame_.width() - frame.left() - frame.right(),
-                       designedFrame_.height() - frame.top() - frame.bottom());
+    QSize client(frame_.width() - frame.left() - frame.right(),
+                 frame_.height() - frame.top() - frame.bottom());
+    // At a fractional scale Qt rounds each margin to whole pixels of its own, so a frame pressed
+    // against the screen's edge could come out one device pixel beyond it. One pixel less keeps
+    // it inside; a frame that fits as designed keeps its size.
+    const qreal scale = windowHandle()->devicePixelRatio();
+    if (scale != std::floor(scale)) {
+        if (frame_.width() != designedFrame_.width() || frame_.x() != designedFrame_.x())
+            client.rwidth() -= 1;
+        if (frame_.height() != designedFrame_.height() || frame_.y() != designedFrame_.y())
+            client.rheight() -= 1;
+    }
     if (client.isValid() && client != size())
         resize(client);
-    if (frameGeometry().topLeft() != designedFrame_.topLeft())
-        move(designedFrame_.topLeft());
+    if (frameGeometry().topLeft() != frame_.topLeft())
+        move(frame_.topLeft());
 }
 
 } // namespace shell

@@ -1,10 +1,12 @@
-// TForm: a top-level window in the manner of the original toolkit's forms. It is placed by its
-// outer frame, lays its controls out at absolute positions on a client area of a designed size,
-// and scrolls that area when the window is smaller than the controls (AutoScroll).
+// TForm: a top-level window placed by its outer frame, which lays its controls out at absolute
+// positions on a client area of a designed size and scrolls that area when the window is smaller
+// than the controls (AutoScroll).
 #pragma once
 
 #include <QRect>
 #include <QScrollArea>
+
+class QScreen;
 
 namespace shell {
 
@@ -19,7 +21,9 @@ public:
 
     // Outer position and size, frame and title bar included, and the designed client size. The
     // window opens with the client size; once the window manager has framed it, the client area
-    // is fitted so that the frame has the outer size.
+    // is fitted so that the frame has the outer size. Where that frame does not fit the available
+    // area of its screen, it is moved and then shrunk just enough to fit (FitIntoArea), and the
+    // scroll bars show the rest.
     void setDesignedBounds(int left, int top, int width, int height, QSize clientSize);
 
     // The area that the visible controls of the client area cover, from its top-left corner.
@@ -34,10 +38,17 @@ private:
     void scheduleRangeUpdate();
     void updateRange();
     void fitFrame();
+    void fitToScreen(const QScreen* screen);
 
     QWidget* client_;
     QRect designedFrame_;
+    QSize designedClient_;
+    QRect frame_;
     bool framePending_ = false;
 };
+
+// `frame` unchanged where it lies inside `area`; else moved, and only where moving is not enough
+// shrunk, until it does. An empty area leaves the frame as it is.
+QRect FitIntoArea(const QRect& frame, const QRect& area);
 
 } // namespace shell

@@ -1,10 +1,13 @@
-// The main window's frame: its place and size, AutoScroll, background and font.
+// The main window's frame: its place and size on the screen it opens on, AutoScroll, background
+// and font. Run once per screen: EXPECTED_FRAME ("x,y,width,height") is where the frame must open
+// on the screen that the platform gives; unset, it is the designed frame.
 #include "app/form.h"
 #include "app/windowfont.h"
 #include "shell_test_main.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace Qt::StringLiterals;
@@ -23,13 +26,27 @@ public:
     QWidget* control = new QWidget(clientArea());
 };
 
+QRect ExpectedFrame()
+{
+    const QList<int> parts = [] {
+        QList<int> numbers;
+        for (const QString& part : qEnvironmentVariable("EXPECTED_FRAME").split(u','))
+            numbers.append(part.toInt());
+        return numbers;
+    }();
+    return parts.size() == 4 ? QRect(parts[0], parts[1], parts[2], parts[3])
+                             : QRect(249, 15, 721, 734);
+}
+
 } // namespace
 
 class FormTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void opensAtItsDesignedFrame();
+    void fitIntoArea_data();
+    void fitIntoArea();
+    void opensAtItsFrameFittedToTheScreen();
     void scrollsWhenSmallerThanTheControls_data();
     void scrollsWhenSmallerThanTheControls();
     void rangeFollowsControlsAddedLater();
@@ -40,13 +57,43 @@ private slots:
     void windowFontIsInstalledAtItsPixelSize();
 };
 
-void FormTest::opensAtItsDesignedFrame()
+void FormTest::fitIntoArea_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("fitted");
+    const QRect designed(249, 15, 721, 734);
+    QTest::newRow("fits") << QRect(0, 0, 1280, 1024) << designed;
+    QTest::newRow("fits exactly") << QRect(249, 15, 721, 734) << designed;
+    QTest::newRow("no area") << QRect() << designed;
+    QTest::newRow("moved left and up") << QRect(0, 0, 900, 740) << QRect(179, 6, 721, 734);
+    QTest::newRow("moved, then shrunk") << QRect(0, 0, 800, 600) << QRect(79, 0, 721, 600);
+    QTest::newRow("150 % of 1920 by 1080") << QRect(0, 0, 1280, 720) << QRect(249, 0, 721, 720);
+    QTest::newRow("shrunk both ways") << QRect(0, 0, 640, 480) << QRect(0, 0, 640, 480);
+    QTest::newRow("below a top panel") << QRect(0, 30, 1280, 994) << QRect(249, 30, 721, 734);
+    QTest::newRow("right of a side panel") << QRect(300, 0, 980, 1024) << QRect(300, 15, 721, 734);
+    QTest::newRow("second monitor") << QRect(1280, 0, 800, 600) << QRect(1280, 0, 721, 600);
+}
+
+void FormTest::fitIntoArea()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, fitted);
+    QCOMPARE(shell::FitIntoArea(QRect(249, 15, 721, 734), area), fitted);
+}
+
+void FormTest::opensAtItsFrameFittedToTheScreen()
 {
     // With no window manager, the frame is the window itself.
     CoveredForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(form.frameGeometry(), QRect(249, 15, 721, 734));
+    QTRY_COMPARE(form.frameGeometry(), ExpectedFrame());
+    QVERIFY(form.screen()->availableGeometry().contains(form.frameGeometry()));
+    // What does not fit can be scrolled into view.
+    const bool low = form.height() < 697;
+    QTRY_COMPARE(form.verticalScrollBar()->isVisible(), low);
+    if (low)
+        QTRY_COMPARE(form.verticalScrollBar()->maximum(), 697 - form.viewport()->height());
 }
 
 void FormTest::scrollsWhenSmallerThanTheControls_data()
