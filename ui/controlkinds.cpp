@@ -2,10 +2,16 @@
 
 #include "app/windowfont.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 #include <limits>
 
@@ -95,6 +101,49 @@ void ApplyKind(QPushButton& button)
     button.setDefault(false);
 }
 
+void ApplyKind(QFrame& frame)
+{
+    // Only the panels: labels and memos are frames too.
+    if (frame.metaObject() != &QFrame::staticMetaObject || frame.frameShape() != QFrame::Panel)
+        return;
+    // In the window's colour, so that the light edges of the raised bevel stand out from the
+    // lighter page as well as the dark ones.
+    frame.setBackgroundRole(QPalette::Button);
+    frame.setAutoFillBackground(true);
+}
+
+// A radio button or check box takes a click anywhere inside its designed width, right of its
+// caption too, not only on the mark and the text as Qt's styles have it.
+class WholeControlClickStyle : public QProxyStyle {
+public:
+    // The same style as the rest of the window, in an instance of its own that this one owns.
+    WholeControlClickStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override
+    {
+        if (element == SE_RadioButtonClickRect || element == SE_CheckBoxClickRect)
+            return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
+
+void ApplyClickArea(QWidget& root)
+{
+    const QList<QAbstractButton*> buttons = root.findChildren<QAbstractButton*>();
+    QStyle* style = nullptr;
+    for (QAbstractButton* button : buttons) {
+        if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button))
+            continue;
+        if (!style) {
+            // Created after the controls, so the form deletes it after them.
+            style = new WholeControlClickStyle;
+            style->setParent(&root);
+        }
+        button->setStyle(style);
+    }
+}
+
 template <typename Kind> void ApplyToAll(QWidget& root)
 {
     for (Kind* control : root.findChildren<Kind*>())
@@ -112,6 +161,8 @@ void ApplyControlKinds(QWidget& root)
     ApplyToAll<QPlainTextEdit>(root);
     ApplyToAll<QLabel>(root);
     ApplyToAll<QPushButton>(root);
+    ApplyToAll<QFrame>(root);
+    ApplyClickArea(root);
 }
 
 } // namespace form

@@ -3,6 +3,7 @@
 #include "app/guarded.h"
 #include "app/messagebox.h"
 #include "app/windowfont.h"
+#include "ui/accessiblenames.h"
 #include "ui/controlkinds.h"
 #include "ui/focusorder.h"
 #include "ui/pageswitch.h"
@@ -21,6 +22,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::S
     Q_INIT_RESOURCE(form1);
     setupUi(clientArea());
     form::ApplyControlKinds(*clientArea());
+    form::NameFieldsBySharedCaptions(*clientArea());
     form::InstallPageSwitch(*PageControl1);
 
     // A click on an empty part of the window leaves the focus where it was.

@@ -1,14 +1,17 @@
-// The controls as built: kinds, fit, fonts, banner, page tabs and accessible names.
+// The controls as built: kinds, fit, fonts, banner, page tabs, panels, the click area of the
+// radio buttons and the check box, and accessible names.
 #include "formfixture.h"
 #include "passport/entries.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -51,7 +54,13 @@ private slots:
     void bannerIsShownTopLeftUnscaled();
     void pageTabsShowTextOnly();
     void memosShowTheirVerticalBarOnly();
+    void panelsShowTheirBevelOnAllSides_data();
+    void panelsShowTheirBevelOnAllSides();
+    void aClickInsideTheDesignedWidthChooses();
     void entryControlsAreNamedByTheirLabels();
+    void sharedCaptionsAreNamedByTheirBlock_data();
+    void sharedCaptionsAreNamedByTheirBlock();
+    void noTwoFieldsShareAName();
     void buttonsAreNamedByTheirCaptions_data();
     void buttonsAreNamedByTheirCaptions();
 };
@@ -199,8 +208,76 @@ void ControlsTest::memosShowTheirVerticalBarOnly()
     }
 }
 
+void ControlsTest::panelsShowTheirBevelOnAllSides_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("individual") << "rind";
+    QTest::newRow("collective") << "rcol";
+}
+
+void ControlsTest::panelsShowTheirBevelOnAllSides()
+{
+    QFETCH(QString, chosen);
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    fixture.click(*form.findChild<QAbstractButton*>(chosen));
+    QFrame* panel = chosen == u"rind" ? form.Panel1 : form.Panel2;
+
+    // As drawn on the page: the light edges must stand out from the panel's face and the page.
+    const QRect r = panel->geometry();
+    const QImage page = form.TabSheet2->grab().toImage();
+    const QPalette& palette = panel->palette();
+    const QRgb face = palette.color(QPalette::Button).rgb();
+    QCOMPARE(face, form.palette().color(QPalette::Button).rgb());
+    const QPoint middle = r.center();
+    // Left of every field of the panel.
+    QCOMPARE(page.pixelColor(r.left() + 4, middle.y()).rgb(), face);
+    const struct {
+        const char* side;
+        QPoint edge;
+        QPoint inside;
+        QPalette::ColorRole role;
+    } sides[] = {
+        {"top", {middle.x(), r.top()}, {middle.x(), r.top() + 1}, QPalette::Light},
+        {"left", {r.left(), middle.y()}, {r.left() + 1, middle.y()}, QPalette::Light},
+        {"bottom", {middle.x(), r.bottom()}, {middle.x(), r.bottom() - 1}, QPalette::Dark},
+        {"right", {r.right(), middle.y()}, {r.right() - 1, middle.y()}, QPalette::Dark},
+    };
+    for (const auto& side : sides) {
+        QCOMPARE(page.pixelColor(side.edge).rgb(), palette.color(side.role).rgb());
+        QVERIFY2(page.pixelColor(side.edge) != page.pixelColor(side.inside), side.side);
+    }
+}
+
+void ControlsTest::aClickInsideTheDesignedWidthChooses()
+{
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button))
+            continue;
+        form.PageControl1->setCurrentWidget(button->parentWidget());
+        // Right of the caption, inside the width the design gives: outside the mark and the
+        // text, where Qt's own style takes no click.
+        const QPoint point(button->width() - 2, button->height() / 2);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect qtClickArea = QApplication::style()->subElementRect(
+            qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonClickRect
+                                                : QStyle::SE_CheckBoxClickRect,
+            &option, button);
+        QVERIFY2(!qtClickArea.contains(point),
+                 qPrintable(button->objectName() + " is no wider than its caption"));
+        QTest::mouseClick(button, Qt::LeftButton, {}, point);
+        QVERIFY2(button->isChecked(), qPrintable(button->objectName()));
+    }
+}
+
 void ControlsTest::entryControlsAreNamedByTheirLabels()
 {
+    // By the label's text, or where the caption is shared, by its block and the caption.
     FormFixture fixture;
     const QList<QLabel*> labels = TextLabels(fixture.form());
     for (const Entry& field : kFields) {
@@ -212,11 +289,77 @@ void ControlsTest::entryControlsAreNamedByTheirLabels()
             return l->buddy() == control;
         });
         QVERIFY2(label != labels.end(), qPrintable(name + " has no label"));
-        QCOMPARE(AccessibleName(control), (*label)->text());
+        QString caption = (*label)->text();
+        const QString accessible = AccessibleName(control);
+        if (accessible != caption) {
+            caption.chop(caption.endsWith(u':') ? 1 : 0);
+            QVERIFY2(accessible.endsWith(QStringLiteral(": ") + caption),
+                     qPrintable(name + ": " + accessible));
+        }
     }
-    QCOMPARE(AccessibleName(fixture.form().tchindex), QStringLiteral("Почтовый индекс:"));
+    QCOMPARE(AccessibleName(fixture.form().tcho), QStringLiteral("Отчество:"));
     QCOMPARE(AccessibleName(fixture.form().descr2),
              QStringLiteral("1.4. Порядок знакомства с работой"));
+}
+
+void ControlsTest::sharedCaptionsAreNamedByTheirBlock_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("public address") << "pubaddress"
+                                    << "Публичная контактная информация: Почтовый адрес";
+    QTest::newRow("public e-mail") << "pubemail"
+                                   << "Публичная контактная информация: E-mail";
+    QTest::newRow("author") << "indf"
+                            << "Автор: Фамилия";
+    QTest::newRow("author's class") << "indc"
+                                    << "Автор: Класс";
+    QTest::newRow("member 1") << "c1f"
+                              << "Участник 1: Фамилия";
+    QTest::newRow("member 2") << "c2i"
+                              << "Участник 2: Имя";
+    QTest::newRow("member 6") << "c6c"
+                              << "Участник 6: Класс";
+    QTest::newRow("teacher") << "tchi"
+                             << "Руководитель: Имя";
+    QTest::newRow("teacher's postal code") << "tchindex"
+                                           << "Руководитель: Почтовый индекс";
+    QTest::newRow("teacher's e-mail") << "tchemail"
+                                      << "Руководитель: E-mail";
+    QTest::newRow("school's address") << "schaddress"
+                                      << "Учреждение: Почтовый адрес";
+    QTest::newRow("school's e-mail") << "schemail"
+                                     << "Учреждение: E-mail";
+}
+
+void ControlsTest::sharedCaptionsAreNamedByTheirBlock()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    FormFixture fixture;
+    QWidget* field = fixture.form().findChild<QWidget*>(control);
+    QCOMPARE(AccessibleName(field), name);
+    // The label on the screen says what it said.
+    const QList<QLabel*> labels = TextLabels(fixture.form());
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [field](const QLabel* l) { return l->buddy() == field; });
+    QVERIFY(label != labels.end());
+    QVERIFY(name.endsWith(QStringLiteral(": ") + (*label)->text().chopped(1)));
+}
+
+void ControlsTest::noTwoFieldsShareAName()
+{
+    FormFixture fixture;
+    QHash<QString, QString> owners;
+    for (const Entry& field : kFields) {
+        if (!field.isText())
+            continue;
+        const QString name = QString::fromLatin1(field.name.data(), qsizetype(field.name.size()));
+        const QString accessible = AccessibleName(fixture.form().findChild<QWidget*>(name));
+        QVERIFY2(!owners.contains(accessible),
+                 qPrintable(name + " and " + owners.value(accessible) + ": " + accessible));
+        owners.insert(accessible, name);
+    }
 }
 
 void ControlsTest::buttonsAreNamedByTheirCaptions_data()

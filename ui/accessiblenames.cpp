@@ -1,0 +1,64 @@
+#include "ui/accessiblenames.h"
+
+#include <QLabel>
+#include <QList>
+#include <QString>
+
+namespace form {
+
+namespace {
+
+struct Block {
+    QString name;
+    QStringList fields;
+};
+
+QList<Block> BlocksOfSharedCaptions()
+{
+    QList<Block> blocks = {
+        {QStringLiteral("Публичная контактная информация"), {"pubaddress", "pubemail"}},
+        {QStringLiteral("Автор"), {"indf", "indi", "indc"}},
+    };
+    for (int member = 1; member <= 6; ++member) {
+        const QString n = QString::number(member);
+        blocks.append({QStringLiteral("Участник %1").arg(member),
+                       {'c' + n + 'f', 'c' + n + 'i', 'c' + n + 'c'}});
+    }
+    blocks.append(
+        {QStringLiteral("Руководитель"), {"tchf", "tchi", "tchindex", "tchaddress", "tchemail"}});
+    blocks.append({QStringLiteral("Учреждение"), {"schindex", "schaddress", "schemail"}});
+    return blocks;
+}
+
+// The caption of the label that names `field`, without its closing colon.
+QString Caption(const QWidget& root, const QWidget& field)
+{
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (label->buddy() == &field) {
+            QString text = label->text();
+            if (text.endsWith(QLatin1Char(':')))
+                text.chop(1);
+            return text;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void NameFieldsBySharedCaptions(QWidget& root)
+{
+    for (const Block& block : BlocksOfSharedCaptions()) {
+        for (const QString& name : block.fields) {
+            auto* field = root.findChild<QWidget*>(name);
+            const QString caption = field ? Caption(root, *field) : QString();
+            if (caption.isEmpty()) {
+                qWarning("No captioned field %s to name", qPrintable(name));
+                continue;
+            }
+            field->setAccessibleName(block.name + QStringLiteral(": ") + caption);
+        }
+    }
+}
+
+} // namespace form
