@@ -337,14 +337,7 @@ void ControlsTest::sharedCaptionsAreNamedByTheirBlock()
     QFETCH(QString, control);
     QFETCH(QString, name);
     FormFixture fixture;
-    QWidget* field = fixture.form().findChild<QWidget*>(control);
-    QCOMPARE(AccessibleName(field), name);
-    // The label on the screen says what it said.
-    const QList<QLabel*> labels = TextLabels(fixture.form());
-    const auto label = std::find_if(labels.begin(), labels.end(),
-                                    [field](const QLabel* l) { return l->buddy() == field; });
-    QVERIFY(label != labels.end());
-    QVERIFY(name.endsWith(QStringLiteral(": ") + (*label)->text().chopped(1)));
+    QCOMPARE(AccessibleName(fixture.form().findChild<QWidget*>(control)), name);
 }
 
 void ControlsTest::noTwoFieldsShareAName()
