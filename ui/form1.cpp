@@ -5,6 +5,7 @@
 #include "app/windowfont.h"
 #include "ui/accessiblenames.h"
 #include "ui/controlkinds.h"
+#include "ui/cp1251input.h"
 #include "ui/focusorder.h"
 #include "ui/pageswitch.h"
 #include "ui/readform.h"
@@ -23,6 +24,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::S
     setupUi(clientArea());
     form::ApplyControlKinds(*clientArea());
     form::NameFieldsBySharedCaptions(*clientArea());
+    form::GuardCp1251Input(*clientArea());
     form::InstallPageSwitch(*PageControl1);
 
     // A click on an empty part of the window leaves the focus where it was.
