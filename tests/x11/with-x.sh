@@ -55,9 +55,11 @@ if [ -n "$wm" ]; then
     fi
     case "$wm" in
         openbox) openbox --sm-disable >"$tmp/wm.log" 2>&1 & ;;
-        # Without a settings daemon both take their built-in defaults.
-        xfwm4) xfwm4 --compositor=off --sm-client-disable >"$tmp/wm.log" 2>&1 & ;;
-        metacity) GSETTINGS_BACKEND=memory metacity --sm-disable --no-composite >"$tmp/wm.log" 2>&1 & ;;
+        # Without a settings daemon both take their built-in defaults. Kept off the accessibility
+        # bus, which they would else start and name on the root window for every client.
+        xfwm4) NO_AT_BRIDGE=1 xfwm4 --compositor=off --sm-client-disable >"$tmp/wm.log" 2>&1 & ;;
+        metacity) NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory metacity --sm-disable --no-composite \
+            >"$tmp/wm.log" 2>&1 & ;;
         *) echo "with-x.sh: unknown window manager $wm" >&2; exit 2 ;;
     esac
     wm_pid=$!
