@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-paratype
-    xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick
+    xvfb xauth x11-utils x11-xkb-utils xdotool xclip openbox xfwm4 metacity imagemagick
     dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
     libxlsxwriter-dev python3-openpyxl
     desktop-file-utils appstream dpkg-dev

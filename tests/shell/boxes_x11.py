@@ -14,7 +14,6 @@ import os
 import pathlib
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import desktop  # noqa: E402
@@ -96,15 +95,6 @@ def run(passport, startup_failure, work):
             failing.wait()
 
 
-def main():
-    with tempfile.TemporaryDirectory() as work:
-        try:
-            run(os.path.realpath(sys.argv[1]), os.path.realpath(sys.argv[2]), pathlib.Path(work))
-        except (desktop.Failure, subprocess.SubprocessError) as failure:
-            print(f"FAIL {failure}", file=sys.stderr)
-            return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.run_in_scratch(
+        lambda work: run(os.path.realpath(sys.argv[1]), os.path.realpath(sys.argv[2]), work)))

@@ -6,9 +6,11 @@ Every wait polls a state; its limit only keeps a broken run from hanging.
 """
 
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HOLD = 0.08  # how long a person holds a key or a mouse button, in seconds
@@ -30,6 +32,18 @@ def skip_unless(*tools, modules=()):
         except ImportError:
             print(f"SKIP: the Python module {module} is not installed", file=sys.stderr)
             sys.exit(77)
+
+
+def run_in_scratch(test):
+    """Runs test(work) with a scratch directory `work`; gives the exit code, 1 after a failure,
+    which it reports."""
+    with tempfile.TemporaryDirectory() as work:
+        try:
+            test(pathlib.Path(work))
+        except (Failure, subprocess.SubprocessError) as failure:
+            print(f"FAIL {failure}", file=sys.stderr)
+            return 1
+    return 0
 
 
 def wait_until(what, probe, timeout=20.0):
@@ -160,6 +174,16 @@ def screen_size():
 
 def screenshot(path):
     subprocess.run(["import", "-window", "root", path], check=True)
+
+
+def pixels(path, points):
+    """The colours ("#RRGGBB") of a screenshot at the given (x, y) points."""
+    args = []
+    for x, y in points:
+        args += ["(", path, "-crop", f"1x1+{x}+{y}", "+repage", ")"]
+    out = subprocess.run(["convert", *args, "-append", "-depth", "8", "txt:-"],
+                         capture_output=True, text=True, check=True).stdout
+    return [line.split()[2] for line in out.splitlines() if not line.startswith("#")]
 
 
 # --- AT-SPI. The program must run with accessibility on (start()), inside a D-Bus session

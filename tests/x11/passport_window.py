@@ -36,9 +36,13 @@ def choose(app, caption):
 
 
 def fill_page(steps):
-    for keys, text in steps:
+    """Each step: the keys to press, then a text to type or a function to call."""
+    for keys, entry in steps:
         desktop.press(*keys)
-        desktop.type_text(text)
+        if callable(entry):
+            entry()
+        else:
+            desktop.type_text(entry)
 
 
 # Each page's required fields, in the order Tab reaches them: (keys before, text).
@@ -47,13 +51,13 @@ PAGE1 = [(["Tab"], "Мельница"), (["Tab"], "Модель."), (["Tab"], "�
 PAGE2 = [(["Tab"], "Петров"), (["Tab"], "Илья")]
 PAGE3 = [([], "170100"), (["Tab"], "Соколова"), (["Tab"], "Елена"), (["Tab"], "Петровна"),
          (["Tab"], "Тверь"), (["Tab", "Tab", "Tab"], "педагог")]
-PAGE4 = [([], "Школа 1"), (["Tab"], "Иванов И. И."), (["Tab"], "170000"), (["Tab"], "Тверь"),
-         (["Tab", "Tab", "Tab"], IDENTIFIER)]
+PAGE4 = [([], "Школа 1"), (["Tab"], "Иванов И. И."), (["Tab"], "170000"), (["Tab"], "Тверь")]
 
 
-def fill_passport(app):
-    """From the start state, fills every required field; the focus ends on the identifier."""
-    fill_page(PAGE1)
+def fill_passport(app, page1=PAGE1, identifier=IDENTIFIER):
+    """From the start state, fills every required field; the focus ends on the identifier.
+    `page1` may fill the first page otherwise, its fields as far as the postal address."""
+    fill_page(page1)
     choose(app, "3. Техническое творчество")
     desktop.press("ctrl+Tab")
     choose(app, "Индивидуальная")
@@ -61,5 +65,5 @@ def fill_passport(app):
     desktop.press("ctrl+Tab")
     fill_page(PAGE3)
     desktop.press("ctrl+Tab")
-    fill_page(PAGE4)
+    fill_page(PAGE4 + [(["Tab", "Tab", "Tab"], identifier)])
     desktop.wait_for_focus(app, pyatspi.ROLE_TEXT, "Идентификатор работы:")

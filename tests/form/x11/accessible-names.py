@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks through AT-SPI, as a screen reader sees it, that each field the focus reaches is named
-by its label and each button by its caption.
+by its label, or where several fields share a caption, by its block and the caption ("Участник
+1: Фамилия"), and each button by its caption.
 
     accessible-names.py PASSPORT    (run it under tests/x11/with-x.sh)
 
@@ -28,13 +29,22 @@ STEPS = [
     (["Tab"], pyatspi.ROLE_TEXT, "1.1. Название работы"),
     (["Tab"], pyatspi.ROLE_TEXT, "1.3. Краткое описание работы"),
     (["Tab"], pyatspi.ROLE_TEXT, "1.4. Порядок знакомства с работой"),
-    (["Tab", "Tab", "Tab", "Tab"], pyatspi.ROLE_TEXT, "Телефон (с кодом населенного пункта):"),
+    (["Tab", "Tab"], pyatspi.ROLE_TEXT, "Публичная контактная информация: Почтовый адрес"),
+    (["Tab"], pyatspi.ROLE_TEXT, "Публичная контактная информация: E-mail"),
+    (["Tab"], pyatspi.ROLE_TEXT, "Телефон (с кодом населенного пункта):"),
     (["ctrl+Tab"], pyatspi.ROLE_TEXT, "Автор: Фамилия"),
     (["Tab", "Tab", "Tab"], pyatspi.ROLE_TEXT, "Название коллектива"),
     (["Tab"], pyatspi.ROLE_TEXT, "Краткое описание коллектива"),
+    (["Tab"], pyatspi.ROLE_TEXT, "Участник 1: Фамилия"),
+    (["Tab", "Tab"], pyatspi.ROLE_TEXT, "Участник 1: Класс"),
+    (["Tab"], pyatspi.ROLE_TEXT, "Участник 3: Фамилия"),
+    (["Tab"], pyatspi.ROLE_TEXT, "Участник 5: Фамилия"),
     (["ctrl+Tab"], pyatspi.ROLE_TEXT, "Руководитель: Почтовый индекс"),
+    (["Tab"], pyatspi.ROLE_TEXT, "Руководитель: Фамилия"),
     (["ctrl+Tab"], pyatspi.ROLE_TEXT, "Полное название учреждения (как на печати)"),
-    (["Tab"] * 6, pyatspi.ROLE_TEXT, "Идентификатор работы:"),
+    (["Tab", "Tab"], pyatspi.ROLE_TEXT, "Учреждение: Почтовый индекс"),
+    (["Tab", "Tab", "Tab"], pyatspi.ROLE_TEXT, "Учреждение: E-mail"),
+    (["Tab"], pyatspi.ROLE_TEXT, "Идентификатор работы:"),
     (["Tab"], pyatspi.ROLE_PUSH_BUTTON, "Записать файл с электронным паспортом работы"),
 ]
 

@@ -10,12 +10,16 @@ passport=$1
 geometry=$2
 expected=$3
 
-for tool in xdotool xwininfo import cmp iconv; do
+for tool in xdotool xwininfo import cmp iconv setxkbmap; do
     if ! command -v $tool >/dev/null; then
         echo "SKIP: $tool is not installed" >&2
         exit 77
     fi
 done
+
+# The guillemets of the texts are on the German layout's keys: a character that no layout has
+# would be typed through a key remapped on the fly, which loses it now and then.
+setxkbmap -layout us,ru,de || exit 1
 
 scratch=$(mktemp -d)
 app_pid=
