@@ -102,15 +102,14 @@ bool PasteReplaced(const Field& field, QClipboard::Mode mode)
 }
 
 // The Paste item of a field's standard menu. Qt names it in a memo's menu; in an edit box's menu
-// of this Qt it is known only by the shortcut that its text shows.
+// of this Qt it is known by its text, which Qt translates in the edit box's own context.
 QAction* PasteAction(const QMenu& menu)
 {
     if (auto* named = menu.findChild<QAction*>(QStringLiteral("edit-paste")))
         return named;
-    const QString shortcut =
-        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction* action : menu.actions()) {
-        if (action->text().endsWith(shortcut))
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == paste)
             return action;
     }
     return nullptr;

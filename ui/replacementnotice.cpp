@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolTip>
 #include <algorithm>
 
@@ -37,7 +38,7 @@ QString Shown(const QString& character)
 // one field at a time and is withdrawn when the focus leaves that field.
 class Notice : public QLabel {
 public:
-    explicit Notice(QWidget& window) : QLabel(&window)
+    explicit Notice(QWidget& host) : QLabel(&host)
     {
         setObjectName(kName);
         setTextFormat(Qt::PlainText);
@@ -52,11 +53,16 @@ public:
         hide();
     }
 
-    static Notice& Of(QWidget& window)
+    // The notice of the window that holds `field`. It lives on the window's scrolled contents,
+    // where there are any, so that it scrolls with the field.
+    static Notice& Of(QWidget& field)
     {
+        QWidget* host = field.window();
+        if (auto* area = qobject_cast<QScrollArea*>(host); area && area->widget())
+            host = area->widget();
         auto* notice =
-            dynamic_cast<Notice*>(window.findChild<QLabel*>(kName, Qt::FindDirectChildrenOnly));
-        return notice ? *notice : *new Notice(window);
+            dynamic_cast<Notice*>(host->findChild<QLabel*>(kName, Qt::FindDirectChildrenOnly));
+        return notice ? *notice : *new Notice(*host);
     }
 
     // While the notice stands by the same field, it names every character replaced there.
@@ -91,15 +97,15 @@ protected:
 private:
     static constexpr QLatin1StringView kName{"ReplacementNotice"};
 
-    // Below the field, or above it where the window ends; never beyond the window's sides.
+    // Below the field, or above it where the contents end; never beyond their sides.
     void placeBy(const QWidget& field)
     {
-        const QWidget& window = *parentWidget();
-        const QPoint top = field.mapTo(&window, QPoint(0, 0));
+        const QWidget& host = *parentWidget();
+        const QPoint top = field.mapTo(&host, QPoint(0, 0));
         int y = top.y() + field.height() + 1;
-        if (y + height() > window.height())
+        if (y + height() > host.height())
             y = std::max(0, top.y() - height() - 1);
-        move(std::clamp(top.x(), 0, std::max(0, window.width() - width())), y);
+        move(std::clamp(top.x(), 0, std::max(0, host.width() - width())), y);
     }
 
     void withdraw()
@@ -135,7 +141,7 @@ QString ReplacementNoticeText(const QStringList& replaced)
 void ShowReplacementNotice(QWidget& field, const QStringList& replaced)
 {
     if (!replaced.isEmpty())
-        Notice::Of(*field.window()).showFor(field, replaced);
+        Notice::Of(field).showFor(field, replaced);
 }
 
 } // namespace form
