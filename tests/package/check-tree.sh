@@ -27,7 +27,7 @@ desktop=$(pick '^.*/applications/[^/]+\.desktop$')
 for name in passport passport-collect; do
     program=$(pick "(^|/)bin/$name\$")
     [ -x "$tree/$program" ] || { fail "not executable: $name"; continue; }
-    said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$tree/$program" --version 2>&1)
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tree/$program" --version 2>&1)
     [ "$said" = "$name $version" ] || fail "$name --version says '$said', not '$name $version'"
     [ -n "$(pick "/man/man1/$name\.1\.gz\$")" ] || fail "$name has no manual page"
 done

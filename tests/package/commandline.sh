@@ -26,7 +26,8 @@ shows() {
 check() {
     local program=$1 code=$2 out=$3 err=$4
     shift 4
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" "$@" \
+    # X11 with no display: a start fails at once, whatever desktop the tests run on.
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$bin/$program" "$@" \
         >"$tmp/out" 2>"$tmp/err" </dev/null
     local rc=$? problem=
     if [ $rc -ne "$code" ]; then
