@@ -18,7 +18,8 @@ int Answer(const std::string& text)
 {
     if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
         return 0;
-    std::fprintf(stderr, "passport: не удалось вывести ответ: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "passport: не удалось записать в стандартный вывод: %s\n",
+                 std::strerror(errno));
     return 1;
 }
 
