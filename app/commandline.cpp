@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kExitBadUsage = 2;
 
-// Prints an answer; a failed write (a full disk, a closed pipe) is said, not passed over.
+// Prints an answer; a failed write (to a full disk, say) is reported, not passed over.
 int Answer(const std::string& text)
 {
     if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
