@@ -12,9 +12,9 @@ namespace shell {
 
 namespace {
 
-passport::ShowMessageBox& Sink()
+passport::MessageBoxFn& Sink()
 {
-    static passport::ShowMessageBox sink;
+    static passport::MessageBoxFn sink;
     return sink;
 }
 
@@ -90,7 +90,7 @@ void ShowMessageBox(const std::string& text, const std::string& caption, unsigne
     }
 }
 
-ScopedMessageBoxSink::ScopedMessageBoxSink(passport::ShowMessageBox sink)
+ScopedMessageBoxSink::ScopedMessageBoxSink(passport::MessageBoxFn sink)
     : previous_(std::exchange(Sink(), std::move(sink)))
 {}
 

@@ -5,6 +5,8 @@
 #include "passport/check.h"
 #include "ui_form1.h"
 
+namespace form {
+
 // The controls are built from form1.ui and are members under their designed names (ID, Title,
 // rsub1, Panel1, Label2, ...), so the handlers and the save command reach them by name.
 class TForm1 : public shell::TForm, public Ui::TForm1 {
@@ -23,15 +25,18 @@ public:
     void Button1Click();
 
     // The box the save command reports in; the program's own message box unless replaced.
-    void setMessageBox(passport::ShowMessageBox showMessageBox);
+    void setMessageBox(passport::MessageBoxFn showMessageBox);
 
 protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    passport::ShowMessageBox showMessageBox_;
+    passport::MessageBoxFn showMessageBox_;
 };
 
-// The program's one form. It is set as soon as construction begins, so that code running while
-// the controls are built already reaches the form through it.
+// The program's one form, through which its handlers reach the controls. It is set as soon as
+// construction begins, before the controls are built, so that code running while they are built
+// already reaches the form through it.
 extern TForm1* Form1;
+
+} // namespace form

@@ -47,7 +47,7 @@ protected:
 };
 
 // Every field filled: each text with its own value, section 3 and an individual author chosen.
-void FillCompletePassport(TForm1& form)
+void FillCompletePassport(form::TForm1& form)
 {
     for (const passport::Entry& field : passport::kFields) {
         const QString name = QString::fromLatin1(field.name);
@@ -71,7 +71,7 @@ void BM_SaveToSuccessBox(benchmark::State& state)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch);
     {
-        TForm1 form;
+        form::TForm1 form;
         form.show();
         FillCompletePassport(form);
         BoxWatch watch;

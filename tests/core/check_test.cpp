@@ -40,12 +40,20 @@ constexpr std::array<std::string_view, 22> kMessage = {{
     "Не указан почтовый адрес образовательного учреждения"_cp1251,
 }};
 
+std::vector<std::string_view> Messages(const std::vector<int>& rules)
+{
+    std::vector<std::string_view> messages;
+    for (const int rule : rules)
+        messages.push_back(kMessage[static_cast<std::size_t>(rule)]);
+    return messages;
+}
+
 std::string ErrorText(const std::vector<int>& rules)
 {
     std::string text;
-    for (const int rule : rules) {
+    for (const std::string_view message : Messages(rules)) {
         text += '\r';
-        text += kMessage[static_cast<std::size_t>(rule)];
+        text += message;
     }
     return text;
 }
@@ -64,6 +72,7 @@ TEST_P(CheckPassportTest, ListsTheFailingRulesInOrder)
 {
     TPassport passport = test::WorkedExample();
     GetParam().change(passport);
+    EXPECT_EQ(FailedRules(passport), Messages(GetParam().failing));
     EXPECT_EQ(CheckPassport(passport), ErrorText(GetParam().failing));
 }
 

@@ -12,6 +12,9 @@
 
 class QAbstractButton;
 
+// The tests name the form as its own code does.
+using form::TForm1;
+
 namespace formtest {
 
 // A message box that the save command asked for, in Windows-1251 as it was given.

@@ -28,7 +28,7 @@ struct FormState {
 FormState State(FormFixture& fixture)
 {
     TForm1& form = fixture.form();
-    return {form::ReadPassport(form), form.PageControl1->currentIndex(), !form.Panel1->isHidden(),
+    return {form::ReadForm(form), form.PageControl1->currentIndex(), !form.Panel1->isHidden(),
             !form.Panel2->isHidden(), fixture.focusName()};
 }
 

@@ -32,7 +32,7 @@ void FailedSaveTest::reportedUnderTheTitleAndTriedAgain()
     QVERIFY(QDir::setCurrent(directory.path()));
     const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
 
-    TForm1 form;
+    form::TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // Every field filled, and a valid identifier, so that every check passes.
