@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/windowfont.h"
 #include "app/windowframe.h"
+#include "passport/check.h"
 #include "ui/controlkinds.h"
 #include "ui/focusorder.h"
 #include "ui/pageswitch.h"
@@ -20,7 +21,7 @@ namespace form {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::ShowMessageBox)
+TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Электронный паспорт работы "));
@@ -72,12 +73,7 @@ void TForm1::rcolClick()
 
 void TForm1::Button1Click()
 {
-    passport::SavePassport(ReadForm(*clientArea()), showMessageBox_);
-}
-
-void TForm1::setMessageBox(passport::MessageBoxFn showMessageBox)
-{
-    showMessageBox_ = std::move(showMessageBox);
+    passport::SavePassport(ReadForm(*clientArea()), shell::ShowMessageBox);
 }
 
 bool TForm1::focusNextPrevChild(bool next)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "app/form.h"
-#include "passport/check.h"
 #include "ui_form1.h"
 
 namespace form {
@@ -21,17 +20,12 @@ public:
     void rindClick();
     void rcolClick();
 
-    // The save command: reads every entry control into a record and saves it.
+    // The save command: reads every entry control into a record and saves it, reporting in the
+    // program's message box.
     void Button1Click();
-
-    // The box the save command reports in; the program's own message box unless replaced.
-    void setMessageBox(passport::MessageBoxFn showMessageBox);
 
 protected:
     bool focusNextPrevChild(bool next) override;
-
-private:
-    passport::MessageBoxFn showMessageBox_;
 };
 
 // The program's one form, through which its handlers reach the controls. It is set as soon as

@@ -2,7 +2,7 @@
 #include "case_name.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
-#include "sample.h"
+#include "sample_passports.h"
 
 #include <array>
 #include <functional>
@@ -70,7 +70,7 @@ class CheckPassportTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(CheckPassportTest, ListsTheFailingRulesInOrder)
 {
-    TPassport passport = test::WorkedExample();
+    TPassport passport = testing::WorkedExample();
     GetParam().change(passport);
     EXPECT_EQ(FailedRules(passport), Messages(GetParam().failing));
     EXPECT_EQ(CheckPassport(passport), ErrorText(GetParam().failing));
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                      p.schaddress.clear();
                  },
                  {14, 15, 16, 19, 21}}),
-    test::CaseName{});
+    testing::CaseName{});
 
 } // namespace
 } // namespace passport

@@ -1,6 +1,6 @@
 // Reading the form into a passport record: every field from its own control, texts exactly as
 // typed in Windows-1251, memo lines joined by CR LF, hidden panels read like the rest.
-#include "formfixture.h"
+#include "form_fixture.h"
 #include "passport/cp1251.h"
 #include "passport/entries.h"
 #include "ui/readform.h"

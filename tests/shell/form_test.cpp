@@ -168,4 +168,4 @@ void FormTest::windowFontIsInstalledAtItsPixelSize()
 }
 
 SHELL_TEST_MAIN(FormTest)
-#include "tst_form.moc"
+#include "form_test.moc"

@@ -2,12 +2,12 @@
 // message boxes are recorded instead of shown.
 #pragma once
 
+#include "scratch_directory.h"
+#include "shown_boxes.h"
 #include "ui/form1.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
-#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -17,21 +17,15 @@ using form::TForm1;
 
 namespace formtest {
 
-// A message box that the save command asked for, in Windows-1251 as it was given.
-struct ShownBox {
-    std::string text;
-    std::string caption;
-    unsigned flags = 0;
-};
-
 class FormFixture {
 public:
     FormFixture();
     ~FormFixture();
 
     TForm1& form() { return *form_; }
-    const std::vector<ShownBox>& boxes() const { return boxes_; }
-    QString directory() const { return directory_.path(); }
+    // The message boxes asked for, in Windows-1251 as they were given.
+    const std::vector<passport::testing::RecordedBox>& boxes() const { return boxes_.boxes; }
+    QString directory() const { return QString::fromStdString(directory_.path().string()); }
 
     // The name of the control that has the focus; the tab strip is "PageControl1".
     QString focusName() const;
@@ -46,10 +40,9 @@ public:
     void type(const QString& text);
 
 private:
-    QTemporaryDir directory_;
-    QString previousDirectory_;
+    passport::testing::ScratchDirectory directory_;
+    passport::testing::ShownBoxes boxes_;
     std::unique_ptr<TForm1> form_;
-    std::vector<ShownBox> boxes_;
 };
 
 } // namespace formtest
