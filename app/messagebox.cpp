@@ -20,7 +20,7 @@ passport::MessageBoxFn& Sink()
 
 QMessageBox::Icon IconOf(unsigned flags)
 {
-    // The icon bits of the platform's message box flags.
+    // The icon bits of the flags.
     struct IconFlag {
         unsigned bits;
         QMessageBox::Icon icon;

@@ -10,9 +10,10 @@
 
 namespace passport {
 
-// Message box flags, as the platform's message box takes them. Every box has one OK button.
-inline constexpr unsigned kIconError = 16;       // MB_ICONERROR | MB_OK
-inline constexpr unsigned kIconInformation = 64; // MB_ICONINFORMATION | MB_OK
+// Message box flags: the icon of the box (shell::ShowMessageBox also takes 32, a question, and 48,
+// a warning). Every box has one OK button.
+inline constexpr unsigned kIconError = 16;
+inline constexpr unsigned kIconInformation = 64;
 
 // Shows a modal message box. Text and caption are Windows-1251 bytes; each CR starts a new line.
 using MessageBoxFn =

@@ -88,7 +88,7 @@ TEST_F(FileFaultTest, SymbolicLinkOfThatName)
     EXPECT_EQ(testing::ReadFile("elsewhere"), "linked");
 }
 
-// Read-only for everyone, the super-user included, as on the original platform.
+// Read-only for everyone, the super-user included: a file that nobody may write is kept.
 TEST_F(FileFaultTest, ReadOnlyFile)
 {
     placeEarlierFile();
