@@ -12,6 +12,7 @@ packages=(
     dbus-daemon dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
     libxlsxwriter-dev python3-openpyxl
     desktop-file-utils appstream dpkg-dev
+    librsvg2-bin scdoc man-db lintian weston qt6-wayland
 )
 
 missing=()

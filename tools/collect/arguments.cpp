@@ -1,5 +1,7 @@
 #include "tools/collect/arguments.h"
 
+#include "about/about.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -34,6 +36,8 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {
             result.help = true;
+        } else if (arg == "--version") {
+            result.version = true;
         } else if (arg == "-o" || arg == "--output" || arg.starts_with("-o") ||
                    arg.starts_with("--output=")) {
             std::string_view value;
@@ -55,7 +59,7 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
             return "неизвестный ключ " + std::string(arg);
         }
     }
-    if (result.help)
+    if (result.help || result.version)
         return result;
     if (haveOutput) {
         if (EndsWithNoCase(result.output, ".xlsx"))
@@ -79,9 +83,15 @@ std::string UsageText()
            "\n"
            "  -o ФАЙЛ     записать таблицу в ФАЙЛ: .xlsx (Excel) или .csv\n"
            "  -h, --help  показать эту справку\n"
+           "  --version   показать версию программы\n"
            "\n"
            "Код выхода: 0 — все файлы в порядке, 1 — в каком-то файле есть ошибки\n"
            "(таблица всё равно записана), 2 — неверный вызов или таблицу не удалось записать.\n";
+}
+
+std::string VersionText()
+{
+    return "passport-collect " + std::string(about::kVersion) + "\n";
 }
 
 } // namespace passport::collect
