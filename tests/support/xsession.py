@@ -95,7 +95,8 @@ def run(main):
 
 # --- The keyboard map --------------------------------------------------------------------------
 
-# Spare key codes of the evdev key codes: no key of the pc layout uses them.
+# Key codes that evdev names but no key of the pc layout uses (235 to 238 are its display and
+# keyboard light keys).
 _SPARE_CODES = [*range(147, 191), *range(208, 235), *range(239, 256)]
 _SHIFT = "Shift_L"
 
@@ -127,7 +128,9 @@ def _character_keys():
 
 CHARACTER_KEYS = _character_keys()
 # Character -> (key code, whether Shift is held).
-_KEY_OF = {c: (code, level == 1) for _, code, levels in CHARACTER_KEYS for level, c in enumerate(levels)}
+_KEY_OF = {
+    c: (code, level == 1) for _, code, levels in CHARACTER_KEYS for level, c in enumerate(levels)
+}
 
 
 def keymap_source():
@@ -161,13 +164,13 @@ def _xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
 
-def _hold(down, up):
-    """xdotool commands that press `down` in order, hold them, and release them in reverse."""
+def _hold(keys):
+    """xdotool commands that press `keys` in order, hold them, and release them in reverse."""
     command = []
-    for key in down:
+    for key in keys:
         command += ["keydown", key]
     command += ["sleep", str(HOLD)]
-    for key in reversed(up):
+    for key in reversed(keys):
         command += ["keyup", key]
     return command
 
@@ -181,8 +184,7 @@ class Keyboard:
 
     @staticmethod
     def key_command(key):
-        names = [_MODIFIERS.get(part.lower(), part) for part in key.split("+")]
-        return _hold(names, names)
+        return _hold([_MODIFIERS.get(part.lower(), part) for part in key.split("+")])
 
     def press(self, *keys):
         """Presses each key in turn: a key name ("Tab", "Return", "space") or a chord
@@ -204,8 +206,7 @@ class Keyboard:
                 raise Failure(f"the test keyboard has no key for {c!r}")
             code, shifted = _KEY_OF[c]
             # A key code, not a key name: xdotool looks a name up and could pick another key.
-            keys = [_SHIFT, str(code)] if shifted else [str(code)]
-            command += _hold(keys, keys)
+            command += _hold([_SHIFT, str(code)] if shifted else [str(code)])
         return command
 
     def type(self, text):
