@@ -8,7 +8,7 @@
 
 namespace passport {
 
-// A failed file operation. code() is the platform-neutral code of the original system
+// A failed file operation. code() is one of the codes of io_codes.h, the same on every platform
 // (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it.
 class IOError : public std::runtime_error {
 public:

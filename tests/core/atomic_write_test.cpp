@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
             Step::Rename,
             112,
             {"status", "create", "write", "sync", "close", "rename .tmp a.txt", "remove .tmp"}}),
-    test::CaseName{});
+    testing::CaseName{});
 
 } // namespace
 } // namespace passport

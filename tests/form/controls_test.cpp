@@ -1,6 +1,6 @@
 // The controls as built: kinds, fit, fonts, banner, page tabs, panels, the click area of the
 // radio buttons and the check box, and accessible names.
-#include "formfixture.h"
+#include "form_fixture.h"
 #include "passport/entries.h"
 
 #include <QAccessible>
@@ -58,11 +58,9 @@ private slots:
     void panelsShowTheirBevelOnAllSides();
     void aClickInsideTheDesignedWidthChooses();
     void entryControlsAreNamedByTheirLabels();
-    void sharedCaptionsAreNamedByTheirBlock_data();
-    void sharedCaptionsAreNamedByTheirBlock();
     void noTwoFieldsShareAName();
-    void buttonsAreNamedByTheirCaptions_data();
-    void buttonsAreNamedByTheirCaptions();
+    void controlsAreNamed_data();
+    void controlsAreNamed();
 };
 
 void ControlsTest::everyFieldHasAControlOfItsKind()
@@ -302,7 +300,24 @@ void ControlsTest::entryControlsAreNamedByTheirLabels()
              QStringLiteral("1.4. Порядок знакомства с работой"));
 }
 
-void ControlsTest::sharedCaptionsAreNamedByTheirBlock_data()
+void ControlsTest::noTwoFieldsShareAName()
+{
+    FormFixture fixture;
+    QHash<QString, QString> owners;
+    for (const Entry& field : kFields) {
+        if (!field.isText())
+            continue;
+        const QString name = QString::fromLatin1(field.name.data(), qsizetype(field.name.size()));
+        const QString accessible = AccessibleName(fixture.form().findChild<QWidget*>(name));
+        QVERIFY2(!owners.contains(accessible),
+                 qPrintable(name + " and " + owners.value(accessible) + ": " + accessible));
+        owners.insert(accessible, name);
+    }
+}
+
+// Fields whose caption stands beside other fields as well are named by their block and caption;
+// buttons by their captions.
+void ControlsTest::controlsAreNamed_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
@@ -330,35 +345,6 @@ void ControlsTest::sharedCaptionsAreNamedByTheirBlock_data()
                                       << "Учреждение: Почтовый адрес";
     QTest::newRow("school's e-mail") << "schemail"
                                      << "Учреждение: E-mail";
-}
-
-void ControlsTest::sharedCaptionsAreNamedByTheirBlock()
-{
-    QFETCH(QString, control);
-    QFETCH(QString, name);
-    FormFixture fixture;
-    QCOMPARE(AccessibleName(fixture.form().findChild<QWidget*>(control)), name);
-}
-
-void ControlsTest::noTwoFieldsShareAName()
-{
-    FormFixture fixture;
-    QHash<QString, QString> owners;
-    for (const Entry& field : kFields) {
-        if (!field.isText())
-            continue;
-        const QString name = QString::fromLatin1(field.name.data(), qsizetype(field.name.size()));
-        const QString accessible = AccessibleName(fixture.form().findChild<QWidget*>(name));
-        QVERIFY2(!owners.contains(accessible),
-                 qPrintable(name + " and " + owners.value(accessible) + ": " + accessible));
-        owners.insert(accessible, name);
-    }
-}
-
-void ControlsTest::buttonsAreNamedByTheirCaptions_data()
-{
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("name");
     QTest::newRow("section") << "rsub4"
                              << "4. Информационные технологии";
     QTest::newRow("extra section") << "addsub"
@@ -371,7 +357,7 @@ void ControlsTest::buttonsAreNamedByTheirCaptions_data()
                           << "Записать файл с электронным паспортом работы";
 }
 
-void ControlsTest::buttonsAreNamedByTheirCaptions()
+void ControlsTest::controlsAreNamed()
 {
     QFETCH(QString, control);
     QFETCH(QString, name);

@@ -1,0 +1,329 @@
+// Characters that Windows-1251 cannot hold: replaced by "?" in the field as they come in, typed,
+// composed, pasted or dropped, with a notice beside the field; everything else about editing as
+// before.
+#include "form_fixture.h"
+#include "passport/cp1251.h"
+#include "ui/cp1251input.h"
+#include "ui/readform.h"
+#include "ui/replacementnotice.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using formtest::FormFixture;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text and cursor of an edit box or a memo.
+QString TextOf(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    return qobject_cast<const QPlainTextEdit*>(field)->toPlainText();
+}
+
+int CursorOf(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->cursorPosition();
+    return qobject_cast<const QPlainTextEdit*>(field)->textCursor().position();
+}
+
+// Where the mouse's events for a field arrive: a memo takes them on its viewport.
+QWidget* MouseTarget(QWidget* field)
+{
+    auto* memo = qobject_cast<QPlainTextEdit*>(field);
+    return memo ? memo->viewport() : field;
+}
+
+const QLabel* Notice(TForm1& form)
+{
+    return form.findChild<QLabel*>(u"ReplacementNotice"_s);
+}
+
+QString Description(QWidget* field)
+{
+    return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+}
+
+// Puts the focus in a field of the form, on its page.
+QWidget* Focus(FormFixture& fixture, const QString& name)
+{
+    TForm1& form = fixture.form();
+    auto* field = form.findChild<QWidget*>(name);
+    for (int page = 0; page < form.PageControl1->count(); ++page) {
+        if (form.PageControl1->widget(page)->isAncestorOf(field))
+            form.PageControl1->setCurrentIndex(page);
+    }
+    field->setFocus(Qt::TabFocusReason);
+    return field;
+}
+
+// How a text comes into the field in each row of the tests.
+enum class Way { Typed, Composed, Pasted, PastedFromMenu, Dropped };
+
+void Enter(FormFixture& fixture, QWidget* field, Way way, const QString& text)
+{
+    switch (way) {
+    case Way::Typed:
+        fixture.type(text);
+        break;
+    case Way::Composed: {
+        // An input method composes in its preedit text, then commits.
+        QInputMethodEvent composing(text, {});
+        QApplication::sendEvent(field, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+        break;
+    }
+    case Way::Pasted:
+        QGuiApplication::clipboard()->setText(text);
+        fixture.press(Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::PastedFromMenu: {
+        QGuiApplication::clipboard()->setText(text);
+        QWidget* target = MouseTarget(field);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* a) {
+            return a->text().endsWith(u"\tCtrl+V"_s);
+        });
+        QVERIFY(paste != actions.end());
+        (*paste)->trigger();
+        menu->close();
+        break;
+    }
+    case Way::Dropped: {
+        QWidget* target = MouseTarget(field);
+        QMimeData data;
+        data.setText(text);
+        // After the text there is.
+        const QPoint end = target->rect().bottomRight() - QPoint(2, 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class Cp1251InputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replacement_data();
+    void replacement();
+    void noticeText_data();
+    void noticeText();
+    void replacedAsItComesIn_data();
+    void replacedAsItComesIn();
+    void noticeGoesWithTheFocus();
+    void undoAndCursorAsForAnyLetter_data();
+    void undoAndCursorAsForAnyLetter();
+    void preeditIsShownAsComposed();
+    void savedAsTheFieldShows();
+};
+
+void Cp1251InputTest::replacement_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("replaced");
+    QTest::newRow("Russian") << u"Съешь же ещё"_s << u"Съешь же ещё"_s << QStringList{};
+    QTest::newRow("Ukrainian and Belarusian letters")
+        << u"ґєії ў"_s << u"ґєії ў"_s << QStringList{};
+    QTest::newRow("signs of the code page")
+        << u"№ € « » — … \u00a0"_s << u"№ € « » — … \u00a0"_s << QStringList{};
+    QTest::newRow("Tatar") << u"өй"_s << u"?й"_s << QStringList{u"ө"_s};
+    QTest::newRow("Kazakh, each once") << u"әөә"_s << u"???"_s << QStringList{u"ә"_s, u"ө"_s};
+    QTest::newRow("German sharp s") << u"Straße"_s << u"Stra?e"_s << QStringList{u"ß"_s};
+    QTest::newRow("emoji is one character") << u"a😀b"_s << u"a?b"_s << QStringList{u"😀"_s};
+    QTest::newRow("lone surrogate")
+        << QString(QChar(0xD800)) << u"?"_s << QStringList{QString(QChar(0xD800))};
+    QTest::newRow("decomposed letter composed") << u"е\u0308ж"_s << u"ёж"_s << QStringList{};
+    QTest::newRow("mark with no letter of the code page")
+        << u"o\u0308"_s << u"?"_s << QStringList{u"ö"_s};
+}
+
+void Cp1251InputTest::replacement()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, replaced);
+    const form::Replacement replacement = form::ReplaceUnrepresentable(text);
+    QCOMPARE(replacement.text, stored);
+    QCOMPARE(replacement.replaced, replaced);
+}
+
+void Cp1251InputTest::noticeText_data()
+{
+    QTest::addColumn<QStringList>("replaced");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("one") << QStringList{u"ө"_s}
+                         << u"Символ «ө» нельзя сохранить в паспорте и заменён на «?»"_s;
+    QTest::newRow("two") << QStringList{u"ө"_s, u"😀"_s}
+                         << u"Символы «ө», «😀» нельзя сохранить в паспорте и заменены на «?»"_s;
+    QTest::newRow("many")
+        << QStringList{u"ә"_s, u"ө"_s, u"ү"_s, u"җ"_s, u"ң"_s, u"һ"_s}
+        << u"Символы «ә», «ө», «ү», «җ», «ң» и другие нельзя сохранить в паспорте и заменены на «?»"_s;
+    QTest::newRow("invisible ones by their code")
+        << QStringList{u"\u0301"_s, u"\u2009"_s, u"\u200b"_s}
+        << u"Символы «U+0301», «U+2009», «U+200B» нельзя сохранить в паспорте и заменены на «?»"_s;
+}
+
+void Cp1251InputTest::noticeText()
+{
+    QFETCH(QStringList, replaced);
+    QFETCH(QString, notice);
+    QCOMPARE(form::ReplacementNoticeText(replaced), notice);
+}
+
+void Cp1251InputTest::replacedAsItComesIn_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Way>("way");
+    for (const char* field : {"ID", "Title", "descr1", "coldescr"}) {
+        for (const auto& [way, name] : {std::pair{Way::Typed, "typed"},
+                                        {Way::Composed, "composed"},
+                                        {Way::Pasted, "pasted"},
+                                        {Way::PastedFromMenu, "pasted from the menu"},
+                                        {Way::Dropped, "dropped"}})
+            QTest::addRow("%s, %s", field, name) << QString::fromLatin1(field) << way;
+    }
+}
+
+void Cp1251InputTest::replacedAsItComesIn()
+{
+    QFETCH(QString, field);
+    QFETCH(Way, way);
+    FormFixture fixture;
+    QWidget* control = Focus(fixture, field);
+    fixture.type(u"Аб"_s);
+
+    Enter(fixture, control, way, u"өß"_s);
+    QCOMPARE(TextOf(control), u"Аб??"_s);
+    QCOMPARE(CursorOf(control), 4);
+    const QString notice = u"Символы «ө», «ß» нельзя сохранить в паспорте и заменены на «?»"_s;
+    const QLabel* label = Notice(fixture.form());
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), notice);
+    // Beside the field, within the window.
+    const QRect around =
+        control->rect().translated(control->mapTo(label->parentWidget(), QPoint()));
+    QVERIFY(qAbs(label->y() - around.bottom()) < 3 ||
+            qAbs(label->geometry().bottom() - around.y()) < 3);
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+    QCOMPARE(Description(control), notice);
+
+    // What Windows-1251 holds comes in unchanged and shows no new notice.
+    Enter(fixture, control, way, u"ё€"_s);
+    QCOMPARE(TextOf(control), u"Аб??ё€"_s);
+    QCOMPARE(label->text(), notice);
+}
+
+void Cp1251InputTest::noticeGoesWithTheFocus()
+{
+    FormFixture fixture;
+    QWidget* title = Focus(fixture, u"Title"_s);
+    fixture.type(u"ө"_s);
+    const QLabel* label = Notice(fixture.form());
+    QVERIFY(label->isVisible());
+
+    fixture.press(Qt::Key_Tab);
+    QCOMPARE(fixture.focusName(), u"descr1"_s);
+    QVERIFY(!label->isVisible());
+    QCOMPARE(Description(title), QString());
+
+    // The next field's replacement shows the notice beside that field.
+    fixture.type(u"ә"_s);
+    QVERIFY(label->isVisible());
+    QVERIFY(label->y() > fixture.form().descr1->mapTo(label->parentWidget(), QPoint()).y());
+    QCOMPARE(Description(fixture.form().descr1),
+             u"Символ «ә» нельзя сохранить в паспорте и заменён на «?»"_s);
+}
+
+void Cp1251InputTest::undoAndCursorAsForAnyLetter_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("edit box") << "pubaddress";
+    QTest::newRow("memo") << "descr2";
+}
+
+void Cp1251InputTest::undoAndCursorAsForAnyLetter()
+{
+    // The same keys with "х" in place of "ө" must give the same states, "?" for "х".
+    QFETCH(QString, field);
+    const auto run = [&field](const QString& letter) {
+        FormFixture fixture;
+        QWidget* control = Focus(fixture, field);
+        QStringList states;
+        const auto record = [&] {
+            states.append(TextOf(control) + u'|' + QString::number(CursorOf(control)));
+        };
+        fixture.type(u"дом "_s + letter + u"а"_s);
+        record();
+        fixture.press(Qt::Key_Left);
+        fixture.press(Qt::Key_Left, Qt::ShiftModifier);
+        fixture.type(letter);
+        record();
+        fixture.press(Qt::Key_Z, Qt::ControlModifier);
+        record();
+        fixture.press(Qt::Key_Z, Qt::ControlModifier);
+        record();
+        fixture.press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        record();
+        return states.join(u'\n').replace(letter, u"?"_s);
+    };
+    QCOMPARE(run(u"ө"_s), run(u"х"_s));
+}
+
+void Cp1251InputTest::preeditIsShownAsComposed()
+{
+    FormFixture fixture;
+    auto* edit = qobject_cast<QLineEdit*>(Focus(fixture, u"Title"_s));
+    QInputMethodEvent composing(u"ө"_s, {});
+    QApplication::sendEvent(edit, &composing);
+    // Nothing is committed yet: the field holds no text, and nothing was replaced.
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(!Notice(fixture.form()) || !Notice(fixture.form())->isVisible());
+    QInputMethodEvent commit;
+    commit.setCommitString(u"ө"_s);
+    QApplication::sendEvent(edit, &commit);
+    QCOMPARE(edit->text(), u"?"_s);
+}
+
+void Cp1251InputTest::savedAsTheFieldShows()
+{
+    FormFixture fixture;
+    Focus(fixture, u"Title"_s);
+    fixture.type(u"Мельница «Ветерок» 😀"_s);
+    Focus(fixture, u"descr1"_s);
+    fixture.type(u"Крылья\nөте"_s);
+    const passport::TPassport record = form::ReadForm(*fixture.form().clientArea());
+    QCOMPARE(QString::fromStdString(passport::Cp1251ToUtf8(record.Title)),
+             fixture.form().Title->text());
+    QCOMPARE(record.Title.back(), '?');
+    QCOMPARE(record.descr1, std::string("\xCA\xF0\xFB\xEB\xFC\xFF\r\n?\xF2\xE5"));
+}
+
+QTEST_MAIN(Cp1251InputTest)
+#include "cp1251_input_test.moc"
