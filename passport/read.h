@@ -35,6 +35,16 @@ struct ReadResult {
     bool ok() const { return problems.empty(); }
 };
 
+// How the problem that tells where the readings of an ambiguous file part begins. A file whose
+// problems are all of this kind was read whole and gives back its own bytes when written again;
+// only a memo may end elsewhere than its author meant.
+inline constexpr std::string_view kAmbiguityProblem = "неоднозначно:"_cp1251;
+
+inline bool IsAmbiguity(const ReadProblem& problem)
+{
+    return problem.message.starts_with(kAmbiguityProblem);
+}
+
 // Files larger than this are refused unread: a typed passport is a few kilobytes.
 inline constexpr std::uintmax_t kMaxPassportFileSize = 16u << 20;
 

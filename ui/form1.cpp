@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/windowfont.h"
 #include "ui/controlkinds.h"
+#include "ui/dropfile.h"
 #include "ui/focusorder.h"
 #include "ui/pageswitch.h"
 #include "ui/readform.h"
@@ -22,6 +23,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::S
     setupUi(clientArea());
     form::ApplyControlKinds(*clientArea());
     form::InstallPageSwitch(*PageControl1);
+    form::InstallFileDrop(*this);
 
     // A click on an empty part of the window leaves the focus where it was.
     setFocusPolicy(Qt::NoFocus);
