@@ -2,6 +2,7 @@
 
 #include "app/encoding.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QWindow>
@@ -123,6 +124,9 @@ std::unique_ptr<QMessageBox> CreateQuestionBox(const std::string& text, const st
 {
     std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, kIconQuestion);
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    // The program's other texts are Russian, and Qt's translations of its own are not loaded.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     // A question that replaces what the user typed answers No unless Yes is chosen.
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);

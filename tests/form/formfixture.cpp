@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include "ui/readform.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -64,6 +66,13 @@ void FormFixture::type(const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(key), {});
     }
+}
+
+FormState State(FormFixture& fixture)
+{
+    TForm1& form = fixture.form();
+    return {form::ReadPassport(form), form.PageControl1->currentIndex(), !form.Panel1->isHidden(),
+            !form.Panel2->isHidden(), fixture.focusName()};
 }
 
 } // namespace formtest
