@@ -35,9 +35,9 @@ struct ReadResult {
     bool ok() const { return problems.empty(); }
 };
 
-// How the problem that tells where the readings of an ambiguous file part begins. A file whose
-// problems are all of this kind was read whole and gives back its own bytes when written again;
-// only a memo may end elsewhere than its author meant.
+// The words that begin the problem saying where the readings of an ambiguous file part. A file
+// whose problems are all of this kind was read whole and gives its own bytes back when written
+// again; only a memo may end elsewhere than its author meant.
 inline constexpr std::string_view kAmbiguityProblem = "неоднозначно:"_cp1251;
 
 inline bool IsAmbiguity(const ReadProblem& problem)

@@ -1,6 +1,5 @@
 #include "ui/dropfile.h"
 
-#include "app/encoding.h"
 #include "app/guarded.h"
 #include "app/messagebox.h"
 #include "passport/cp1251.h"
@@ -80,10 +79,10 @@ void InstallFileDrop(TForm1& form)
 void OpenDroppedFile(TForm1& form, const std::filesystem::path& path)
 {
     if (ReadPassport(*form.clientArea()) != passport::TPassport{}) {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(path.filename().native()));
-        const QString question =
-            QStringLiteral("Заменить введённые данные данными из файла %1?").arg(name);
-        if (!shell::AskYesNo(shell::ToCp1251(question), std::string(kReplaceCaption)))
+        const std::string question =
+            std::string("Заменить введённые данные данными из файла "_cp1251) + BoxFileName(path) +
+            "?";
+        if (!shell::AskYesNo(question, std::string(kReplaceCaption)))
             return;
     }
     if (const std::optional<Notice> notice = OpenPassport(form, path))

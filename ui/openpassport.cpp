@@ -34,11 +34,6 @@ constexpr std::string_view kRefusedCaption = "Ошибка чтения элек
 constexpr std::string_view kOpenedCaption =
     "Результат открытия электронного паспорта работы"_cp1251;
 
-std::string FileName(const std::filesystem::path& path)
-{
-    return shell::ToCp1251(QFile::decodeName(QByteArray::fromStdString(path.filename().native())));
-}
-
 // The line of the file at which each entry begins, as the record was read from it: the writer
 // gives every entry one line, and a memo one more for each of its breaks.
 std::array<int, kEntries.size()> EntryLines(const TPassport& record)
@@ -138,6 +133,11 @@ Notice AmbiguityWarning(const QWidget& controls, const std::string& fileName,
 
 } // namespace
 
+std::string BoxFileName(const std::filesystem::path& path)
+{
+    return shell::ToCp1251(QFile::decodeName(QByteArray::fromStdString(path.filename().native())));
+}
+
 std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& path)
 {
     const ReadResult read = ReadPassport(shell::ReadPassportBytes(path));
@@ -148,11 +148,11 @@ std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& pa
     for (const ReadProblem& problem : read.problems)
         (IsAmbiguity(problem) ? ambiguities : problems).push_back(problem);
     if (!problems.empty())
-        return Refusal(FileName(path), std::move(problems));
+        return Refusal(BoxFileName(path), std::move(problems));
 
     FillPassport(form, read.passport);
     if (!ambiguities.empty())
-        return AmbiguityWarning(controls, FileName(path), read.passport, ambiguities);
+        return AmbiguityWarning(controls, BoxFileName(path), read.passport, ambiguities);
     return std::nullopt;
 }
 

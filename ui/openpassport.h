@@ -18,6 +18,9 @@ struct Notice {
     friend bool operator==(const Notice&, const Notice&) = default;
 };
 
+// The name of the file at `path` as boxes show it, in Windows-1251.
+std::string BoxFileName(const std::filesystem::path& path);
+
 // Reads the passport file at `path` into `form`.
 // - A file that reads without problems fills the form as if it had just started with it.
 // - So does a file whose only problems say that a memo may end elsewhere than its author meant;
