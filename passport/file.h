@@ -9,14 +9,18 @@
 namespace passport {
 
 // A failed file operation. code() is the platform-neutral code of the original system
-// (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it.
+// (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it. systemError() is the
+// errno that the operating system gave, for callers that word the cause themselves; 0 when the
+// program refused the operation on its own.
 class IOError : public std::runtime_error {
 public:
-    explicit IOError(int code);
+    explicit IOError(int code, int systemError = 0);
     int code() const noexcept { return code_; }
+    int systemError() const noexcept { return systemError_; }
 
 private:
     int code_;
+    int systemError_;
 };
 
 // "File not found", "Invalid filename", ... or "I/O error <code>".

@@ -14,7 +14,7 @@ constexpr std::size_t kStatus = 1;
 
 CollectedFile Collected(std::string fileName, const TPassport& passport)
 {
-    return {"in/" + fileName, fileName, ReadPassport(FormatPassportFile(passport))};
+    return {"in/" + fileName, fileName, ReadPassport(FormatPassportFile(passport)), {}};
 }
 
 CollectedFile Named(std::string_view id)
@@ -66,7 +66,7 @@ TEST(BuildTable, StatusListsReadProblemsChecksAndAWrongFileName)
     p.Title.clear();
     std::string bytes = FormatPassportFile(p);
     bytes.replace(bytes.find("TRUE"), 4, "Yes");
-    const std::vector files{CollectedFile{"a.txt", "a.txt", ReadPassport(bytes)}};
+    const std::vector files{CollectedFile{"a.txt", "a.txt", ReadPassport(bytes), {}}};
     const Table table = BuildTable(files);
 
     EXPECT_EQ(table.rows[0][kStatus],
@@ -80,7 +80,7 @@ TEST(BuildTable, StatusListsReadProblemsChecksAndAWrongFileName)
 
 TEST(BuildTable, FileOfWhichNothingWasReadGetsNoCheckMessages)
 {
-    const std::vector files{CollectedFile{"x.txt", "x.txt", ReadPassport("")}};
+    const std::vector files{CollectedFile{"x.txt", "x.txt", ReadPassport(""), {}}};
     EXPECT_EQ(BuildTable(files).rows[0][kStatus], "файл пуст");
 }
 
