@@ -9,7 +9,7 @@ packages=(
     fonts-paratype
     xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick
     dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
-    libxlsxwriter-dev python3-openpyxl
+    libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
     desktop-file-utils appstream dpkg-dev
 )
 

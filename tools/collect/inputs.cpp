@@ -2,8 +2,8 @@
 
 #include "passport/cp1251.h"
 #include "tools/collect/file_kind.h"
-#include "tools/collect/system_error.h"
 #include "tools/collect/posix_file.h"
+#include "tools/collect/system_error.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "passport/cp1251.h"
 #include "tools/collect/inputs.h"
-#include "tools/collect/system_error.h"
 #include "tools/collect/posix_file.h"
+#include "tools/collect/system_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -128,6 +128,28 @@ struct WorkbookCloser {
     void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
 };
 
+// The library tells its failures on standard error in English, before it returns them; the tool
+// says them itself, in Russian. While the workbook is built nothing else of the tool runs.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0))
+    {
+        const UniqueFd null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        if (saved_ && null)
+            ::dup2(null.get(), STDERR_FILENO);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+    ~QuietStandardError()
+    {
+        if (saved_)
+            ::dup2(saved_.get(), STDERR_FILENO);
+    }
+
+private:
+    UniqueFd saved_;
+};
+
 std::optional<std::string> WriteWorkbook(const Table& table, const PrivateFolder& folder,
                                          const std::string& path)
 {
@@ -223,7 +245,12 @@ std::optional<std::string> FormatXlsx(const Table& table, std::string& bytes)
                SystemErrorText(folder.error());
     }
     const std::string path = folder.path() + "/" + kWorkbookName;
-    if (std::optional<std::string> failure = WriteWorkbook(table, folder, path))
+    std::optional<std::string> failure;
+    {
+        const QuietStandardError quiet;
+        failure = WriteWorkbook(table, folder, path);
+    }
+    if (failure)
         return "книгу Excel не удалось собрать во временной папке " + DisplayName(folder.parent()) +
                ": " + *failure;
     if (const int error = ReadBack(path, bytes); error != 0)
