@@ -284,9 +284,18 @@ bool ValueIsWellFormed(const Line& line, std::size_t entry)
     return true;
 }
 
+constexpr std::size_t kShortestLabel = [] {
+    std::size_t shortest = kEntries[0].label.size();
+    for (const Entry& entry : kEntries)
+        shortest = std::min(shortest, entry.label.size());
+    return shortest;
+}();
+
 // The entry whose label begins the line, the longest one if several do.
 std::optional<std::size_t> LabelOf(const Line& line)
 {
+    if (line.text.size() < kShortestLabel)
+        return std::nullopt; // a damaged file may have millions of such lines
     std::optional<std::size_t> best;
     for (std::size_t e = 0; e < kCount; ++e) {
         if (HasLabel(line, e) && (!best || Label(e).size() > Label(*best).size()))

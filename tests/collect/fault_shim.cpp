@@ -4,8 +4,8 @@
 // PASSPORT_SHIM_SWAP_NAME=N, PASSPORT_SHIM_SWAP_FIFO=F: when the program first opens a file
 //   named N, the FIFO at F takes that file's place just before, as a stranger could swap them
 //   after every check that the program made of the file.
-// PASSPORT_SHIM_NO_FILES=1: once the program is loaded, no further file can be opened: the
-//   limit of open files is set to those already open.
+// PASSPORT_SHIM_NO_FILES=1: when the program opens its first file, the limit of open files is
+//   set to those already open, so that the system refuses this open and every later one.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +20,7 @@ namespace {
 bool swapped = false;
 
 // Swaps the file at `path` (relative to `folder`) for the FIFO, once.
-void BeforeOpen(int folder, const char* path)
+void SwapForFifo(int folder, const char* path)
 {
     const char* name = std::getenv("PASSPORT_SHIM_SWAP_NAME");
     const char* fifo = std::getenv("PASSPORT_SHIM_SWAP_FIFO");
@@ -43,10 +43,12 @@ mode_t ModeOf(int flags, va_list& args)
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
-__attribute__((constructor)) void LimitOpenFiles()
+void BeforeFirstOpen()
 {
-    if (std::getenv("PASSPORT_SHIM_NO_FILES") == nullptr)
+    static bool limited = false;
+    if (limited || std::getenv("PASSPORT_SHIM_NO_FILES") == nullptr)
         return;
+    limited = true;
     const int lowestFree = ::fcntl(0, F_DUPFD, 0);
     if (lowestFree < 0)
         return;
@@ -55,6 +57,13 @@ __attribute__((constructor)) void LimitOpenFiles()
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(lowestFree);
     ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// What happens before any open of a file.
+void BeforeOpen(int folder, const char* path)
+{
+    BeforeFirstOpen();
+    SwapForFifo(folder, path);
 }
 
 } // namespace

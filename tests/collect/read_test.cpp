@@ -314,9 +314,9 @@ TEST(ReadPassport, KeepsTheFirstProblemsAndCountsTheRest)
 TEST(ReadPassport, MillionsOfProblemsKeepOnlyTheFirst)
 {
     constexpr std::size_t kLines = kMaxPassportFileSize / 3;
-    std::string bytes;
-    for (std::size_t i = 0; i < kLines; ++i)
-        bytes += "\r\r\n";
+    std::string bytes(3 * kLines, '\r');
+    for (std::size_t i = 2; i < bytes.size(); i += 3)
+        bytes[i] = '\n';
     const ReadResult result = ReadPassport(bytes, 50);
     ASSERT_EQ(result.problems.size(), 50u);
     EXPECT_EQ(result.problems[0].line, 0) << "the problem of the whole file comes first";

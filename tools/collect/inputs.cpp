@@ -97,7 +97,7 @@ private:
             if (entry.type == DT_UNKNOWN) {
                 if (::fstatat(folder.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                     continue; // gone since the listing
-                entry.type = IFTODT(st.st_mode);
+                entry.type = static_cast<unsigned char>(IFTODT(st.st_mode));
             }
             inside.push_back(entry.name);
             if (entry.type == DT_DIR) {
@@ -106,7 +106,8 @@ private:
                 if (seen_.emplace(self.st_dev, self.st_ino, entry.name).second) {
                     InputFile file{argument, inside, shownName(argument, inside), {}};
                     if (entry.type != DT_REG)
-                        file.refusal = NotAFileText(folder.get(), name, DTTOIF(entry.type));
+                        file.refusal = NotAFileText(folder.get(), name,
+                                                    static_cast<mode_t>(DTTOIF(entry.type)));
                     inputs_.files.push_back(std::move(file));
                 }
             } else if (entry.type == DT_LNK) {
