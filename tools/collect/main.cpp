@@ -6,12 +6,16 @@
 #include "tools/collect/output.h"
 #include "tools/collect/read_all.h"
 #include "tools/collect/summary.h"
+#include "tools/collect/system_error.h"
 #include "tools/collect/table.h"
 #include "tools/collect/xlsx.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <span>
+#include <system_error>
 #include <variant>
 
 namespace {
@@ -87,8 +91,17 @@ int main(int argc, char* argv[])
     try {
         const auto count = static_cast<std::size_t>(argc > 0 ? argc - 1 : 0);
         return Run(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), count));
+    } catch (const std::bad_alloc&) {
+        Say("не удалось собрать таблицу: " + SystemErrorText(ENOMEM));
+    } catch (const std::system_error& error) {
+        // Threads that cannot start, and the like: the system's error, in the tool's words.
+        const std::error_category& category = error.code().category();
+        Say("непредвиденная ошибка: " +
+            (category == std::generic_category() || category == std::system_category()
+                 ? SystemErrorText(error.code().value())
+                 : std::string(error.what())));
     } catch (const std::exception& error) {
         Say(std::string("непредвиденная ошибка: ") + error.what());
-        return kExitFailure;
     }
+    return kExitFailure;
 }

@@ -68,14 +68,33 @@ std::size_t LineCount(std::string_view text, double width, bool wrapped)
     return lines;
 }
 
+// What went wrong in the library: the system's error when there was one, else the library's
+// own cause in words.
 std::string LibraryFailure(lxw_error error, int systemError)
 {
     if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
         return SystemErrorText(ENOMEM);
     if (systemError != 0)
         return SystemErrorText(systemError);
-    return "библиотека книг Excel не смогла собрать файл (ошибка " +
-           std::to_string(static_cast<int>(error)) + ")";
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return "файл книги не удалось создать";
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return "временный файл книги не удалось записать или прочитать";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return "части книги не удалось упаковать в один файл";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return "текст длиннее, чем ячейка Excel может вместить";
+    default:
+        return "библиотека книг Excel отказала (её ошибка " +
+               std::to_string(static_cast<int>(error)) + ")";
+    }
 }
 
 // A folder of the system's temporary folder that only this user may enter, with a name that
