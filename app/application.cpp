@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "about/about.h"
 #include "app/encoding.h"
 #include "app/errortext.h"
 #include "app/guarded.h"
@@ -27,6 +28,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The icon of every window and of the task bar entry. Where it cannot be loaded, Qt leaves
     // the window system's generic icon in its place.
     setWindowIcon(QIcon(QStringLiteral(":/icon/passport.ico")));
+    // Wayland knows a window's program by this name alone, and finds its menu entry and icon by it.
+    setDesktopFileName(QString::fromUtf8(about::kDesktopId));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

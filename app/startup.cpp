@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/commandline.h"
 #include "app/encoding.h"
 #include "app/errortext.h"
 #include "app/messagebox.h"
@@ -89,10 +90,15 @@ private:
 
 int RunProgram(int& argc, char** argv, const MainWindowFactory& createMainWindow)
 {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
+    // The command line is the program's own, read above: Qt gets the program's name alone, so
+    // that no argument after "--" is taken for one of Qt's options.
+    int qtArgc = argc > 0 ? 1 : 0;
     std::optional<TApplication> app;
     try {
         const PlatformFailureGuard guard;
-        app.emplace(argc, argv);
+        app.emplace(qtArgc, argv);
     } catch (...) {
         PrintStartupError(Describe(DescribeError(std::current_exception()), ReturnAddress()));
         return 1;

@@ -11,6 +11,7 @@ packages=(
     dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
     libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
     desktop-file-utils appstream dpkg-dev
+    librsvg2-bin scdoc man-db lintian weston qt6-wayland
 )
 
 missing=()

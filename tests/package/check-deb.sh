@@ -7,18 +7,27 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 deb=$(ls "$out"/*.deb)
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-# Computed from the program's libraries, plus the window's font, which no library names.
-names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<< "$depends")
+dpkg-deb -f "$deb" Version Depends Recommends Maintainer Homepage
+names() { dpkg-deb -f "$deb" "$1" | sed 's/ *([^)]*)//g; s/, */\n/g'; }
+# Computed from the programs' libraries, plus the window's font, which no library names.
+depends=$(names Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-paratype; do
-    grep -qxF "$package" <<< "$names" || fail "Depends lacks $package"
+    grep -qxF "$package" <<< "$depends" || fail "Depends lacks $package"
+done
+grep -qE '^libxlsxwriter[0-9]+$' <<< "$depends" || fail "Depends lacks libxlsxwriter"
+recommends=$(names Recommends)
+for package in xdg-user-dirs qt6-wayland; do
+    grep -qxF "$package" <<< "$recommends" || fail "Recommends lacks $package"
 done
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
+! dpkg-deb -f "$deb" Maintainer Homepage | grep -E '(://|@)([^ <>"/]*\.)?example(\.[a-z]+)?([/ <>"]|$)' ||
+    fail "a placeholder address in the control fields"
 
 # Everything lives under /usr.
 extra=$(cd "$out/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$extra" ] || fail "outside /usr: $extra"
 
-"$here/check-tree.sh" "$out/root/usr" /usr "$manifest" || failures=$((failures + 1))
+# The programs, the manual pages and the changelog name the package's version.
+"$here/check-tree.sh" "$out/root/usr" /usr "$manifest" "$(dpkg-deb -f "$deb" Version)" ||
+    failures=$((failures + 1))
 exit $((failures > 0))

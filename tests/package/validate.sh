@@ -1,22 +1,46 @@
 #!/usr/bin/env bash
-# Runs the freedesktop validators over an installed tree: validate.sh desktop|metainfo TREE MANIFEST
+# Runs the freedesktop validators over an installed tree:
+#   validate.sh desktop|metainfo TREE MANIFEST VERSION
 set -euo pipefail
-kind=$1 tree=$2 manifest=$3
+kind=$1 tree=$2 manifest=$3 version=$4
+
+# A web or mail address under a domain reserved for examples is a placeholder.
+no_placeholder() {
+    if grep -nE '(://|@)([^ <>"/]*\.)?example(\.[a-z]+)?([/ <>"]|$)' "$1"; then
+        echo "FAIL: $1 names a placeholder address" >&2
+        return 1
+    fi
+}
+
 case "$kind" in
     desktop)
-        file=$(grep -E '/applications/[^/]+\.desktop$' "$manifest")
+        file=$tree/$(grep -E '/applications/[^/]+\.desktop$' "$manifest")
         # Hints pass (two main categories put the entry in both menus, as wanted); anything
         # stronger fails.
-        report=$(desktop-file-validate "$tree/$file") || { echo "$report"; exit 1; }
+        report=$(desktop-file-validate "$file") || { echo "$report"; exit 1; }
         echo "$report"
         ! grep -vE '^[^:]+: hint: ' <<< "$report" | grep -q .
+        no_placeholder "$file"
         ;;
     metainfo)
-        file=$(grep -E '/metainfo/[^/]+\.metainfo\.xml$' "$manifest")
-        appstreamcli validate --no-net "$tree/$file"
+        file=$tree/$(grep -E '/metainfo/[^/]+\.metainfo\.xml$' "$manifest")
+        # The whole validation, the network checks of every address included.
+        urls=$(grep -oE 'https?://[^<"]+' "$file" || true)
+        echo "addresses that the network checks fetch: ${urls:-none}"
+        appstreamcli validate "$file"
+        no_placeholder "$file"
+        # The release is this version, dated as the changelog's newest entry.
+        changelog=$(mktemp)
+        trap 'rm -f "$changelog"' EXIT
+        zcat "$tree/$(grep -E '/doc/passport/changelog\.gz$' "$manifest")" > "$changelog"
+        date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+        grep -qF "<release version=\"$version\" date=\"$date\"" "$file" || {
+            echo "FAIL: no release $version of $date in $file" >&2
+            exit 1
+        }
         ;;
     *)
-        echo "usage: $0 desktop|metainfo TREE MANIFEST" >&2
+        echo "usage: $0 desktop|metainfo TREE MANIFEST VERSION" >&2
         exit 2
         ;;
 esac

@@ -1,5 +1,7 @@
 #include "tools/collect/arguments.h"
 
+#include "about/about.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -48,6 +50,8 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {
             result.help = true;
+        } else if (arg == "--version") {
+            result.version = true;
         } else if (arg == "-o" || arg == "--output" || arg.starts_with("-o") ||
                    arg.starts_with("--output=")) {
             std::string_view value;
@@ -79,7 +83,7 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
             return "неизвестный ключ " + std::string(arg);
         }
     }
-    if (result.help)
+    if (result.help || result.version)
         return result;
     if (haveOutput) {
         if (EndsWithNoCase(result.output, ".xlsx"))
@@ -115,6 +119,7 @@ std::string UsageText()
            "  --delimiter ';'     разделять поля CSV точкой с запятой, как ждут программы\n"
            "                      с русскими настройками; по умолчанию запятая\n"
            "  -h, --help          показать эту справку\n"
+           "  --version           показать версию программы\n"
            "\n"
            "В CSV перед ячейкой, которая начинается с =, +, -, @, табуляции или возврата\n"
            "каретки, ставится апостроф ('), чтобы программа электронных таблиц не приняла\n"
@@ -122,6 +127,11 @@ std::string UsageText()
            "\n"
            "Код выхода: 0 — все файлы в порядке, 1 — в каком-то файле есть ошибки\n"
            "(таблица всё равно записана), 2 — неверный вызов или таблицу не удалось записать.\n";
+}
+
+std::string VersionText()
+{
+    return "passport-collect " + std::string(about::kVersion) + "\n";
 }
 
 } // namespace passport::collect

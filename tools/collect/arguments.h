@@ -17,11 +17,15 @@ struct Arguments {
     TableFormat format = TableFormat::Csv;
     char delimiter = ','; // of CSV fields: ',' or ';'
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments after the program's name. Bad usage gives a plain message instead.
 std::variant<Arguments, std::string> ParseArguments(std::span<const char* const> args);
 
 std::string UsageText();
+
+// "passport-collect <version>" and a line feed.
+std::string VersionText();
 
 } // namespace passport::collect

@@ -58,6 +58,10 @@ int Run(std::span<const char* const> args)
         std::fputs(UsageText().c_str(), stdout);
         return kExitOk;
     }
+    if (arguments.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return kExitOk;
+    }
 
     const Inputs inputs = FindInputs(arguments.inputs);
     for (const std::string& error : inputs.errors)

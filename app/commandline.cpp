@@ -1,0 +1,93 @@
+#include "app/commandline.h"
+
+#include "about/about.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace shell {
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+
+// Prints an answer; a failed write (to a full disk, say) is reported, not passed over.
+int Answer(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "passport: не удалось записать в стандартный вывод: %s\n",
+                 std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+
+std::variant<CommandLine, std::string> ParseCommandLine(std::span<const char* const> args)
+{
+    CommandLine result;
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    for (const char* const raw : args) {
+        const std::string_view arg = raw;
+        if (optionsEnded || !arg.starts_with('-')) {
+            result.files.emplace_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else {
+            return "неизвестный ключ " + std::string(arg);
+        }
+    }
+    if (help)
+        result.request = CommandLine::Request::Help;
+    else if (version)
+        result.request = CommandLine::Request::Version;
+    return result;
+}
+
+std::string HelpText()
+{
+    return "Использование: passport [-h | --help | --version]\n"
+           "Открывает окно, в котором заполняется электронный паспорт работы ученика\n"
+           "для фестиваля. Кнопка записи проверяет поля и записывает паспорт в текущую\n"
+           "папку, в файл с именем по идентификатору работы, например 550000.txt.\n"
+           "\n"
+           "  -h, --help  показать эту справку\n"
+           "  --version   показать версию программы\n"
+           "\n"
+           "Код выхода: 0 — окно закрыто, 1 — программа не смогла запуститься,\n"
+           "2 — неверный вызов. Подробнее: man passport\n";
+}
+
+std::string VersionText()
+{
+    return "passport " + std::string(about::kVersion) + "\n";
+}
+
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv)
+{
+    const auto count = static_cast<std::size_t>(argc > 1 ? argc - 1 : 0);
+    const auto parsed = ParseCommandLine(std::span<const char* const>(argv + 1, count));
+    if (const std::string* error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "passport: %s\nСправка: passport --help\n", error->c_str());
+        return kExitBadUsage;
+    }
+    switch (std::get<CommandLine>(parsed).request) {
+    case CommandLine::Request::Help:
+        return Answer(HelpText());
+    case CommandLine::Request::Version:
+        return Answer(VersionText());
+    case CommandLine::Request::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace shell
