@@ -10,8 +10,9 @@ namespace passport {
 
 // A failed file operation. code() is the platform-neutral code of the original system
 // (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it. systemError() is the
-// errno that the operating system gave, for callers that word the cause themselves; 0 when the
-// program refused the operation on its own.
+// errno of the cause, for callers that word causes themselves: the one the operating system
+// gave or, for a refusal of the program's own, the one that stands for the same cause; 0 when
+// none is known.
 class IOError : public std::runtime_error {
 public:
     explicit IOError(int code, int systemError = 0);
