@@ -13,7 +13,7 @@ namespace shell {
 // Windows-1251; each CR (or CR LF) starts a new line. Flags 16 give the critical icon, 48 the
 // warning icon, 32 the question icon and 64 the information icon. The box is modal to the whole
 // program and belongs to no window, but stands over the window that was active, and that window
-// and its focused control get the focus back when it closes. Fits passport::ShowMessageBox.
+// and its focused control get the focus back when it closes. Fits passport::MessageBoxFn.
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
 // The box that ShowMessageBox shows, built but not yet shown.
@@ -24,13 +24,13 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std
 // a test can see what would be shown without a modal loop. Sinks nest.
 class ScopedMessageBoxSink {
 public:
-    explicit ScopedMessageBoxSink(passport::ShowMessageBox sink);
+    explicit ScopedMessageBoxSink(passport::MessageBoxFn sink);
     ~ScopedMessageBoxSink();
     ScopedMessageBoxSink(const ScopedMessageBoxSink&) = delete;
     ScopedMessageBoxSink& operator=(const ScopedMessageBoxSink&) = delete;
 
 private:
-    passport::ShowMessageBox previous_;
+    passport::MessageBoxFn previous_;
 };
 
 } // namespace shell

@@ -8,7 +8,7 @@
 
 namespace passport {
 
-// A failed file operation. code() is the platform-neutral code of the original system
+// A failed file operation. code() is one of the codes of io_codes.h, the same on every platform
 // (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it. systemError() is the
 // errno of the cause, for callers that word causes themselves: the one the operating system
 // gave or, for a refusal of the program's own, the one that stands for the same cause; 0 when

@@ -132,7 +132,7 @@ FileStatus PosixFileSystem::status(const Folder& folder, const std::string& name
         return {FileStatus::Type::Other, 0, false};
 
     // The super-user may write any file, but a file that nobody may write stays read-only for the
-    // program too, as it would on the original platform.
+    // program too: a passport marked read-only is meant to be kept, whoever saves.
     const bool writable = (st.st_mode & 0222) != 0 &&
                           ::faccessat(HandleOf(folder), name.c_str(), W_OK, AT_EACCESS) == 0;
     return {FileStatus::Type::Regular, static_cast<unsigned>(st.st_mode & 0777), writable};

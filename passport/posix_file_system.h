@@ -5,9 +5,9 @@
 
 namespace passport {
 
-// The code of the original platform that stands for the same cause as `error` (an errno value):
-// 5 for a refused access, 2 for a missing path, 112 for a full disk, and so on. An errno with no
-// counterpart keeps its number, unless that number would name another cause there.
+// The code of io_codes.h that stands for the same cause as `error` (an errno value): 5 for a
+// refused access, 2 for a missing path, 112 for a full disk, and so on. An errno with no
+// counterpart keeps its number, unless that number is a code for another cause.
 int CodeOfErrno(int error);
 
 class PosixFileSystem final : public FileSystem {

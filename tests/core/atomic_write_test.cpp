@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
             112,
             ENOSPC,
             {"status", "create", "write", "sync", "close", "rename .tmp a.txt", "remove .tmp"}}),
-    test::CaseName{});
+    testing::CaseName{});
 
 } // namespace
 } // namespace passport

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReplaceInFolderTest : public test::ScratchTest {
+class ReplaceInFolderTest : public testing::ScratchTest {
 protected:
     void expectFailure(const std::string& folder, const std::string& name, int code,
                        int systemError)
@@ -35,22 +35,22 @@ protected:
 TEST_F(ReplaceInFolderTest, ReplacesTheFileInThatFolderKeepingItsPermissions)
 {
     fs::create_directory("out");
-    test::WriteFile("out/table.csv", "old");
+    testing::WriteFile("out/table.csv", "old");
     ASSERT_EQ(::chmod("out/table.csv", 0640), 0);
     WriteFileAtomically(fileSystem_, "out", "table.csv", "new");
-    EXPECT_EQ(test::ReadFile("out/table.csv"), "new");
+    EXPECT_EQ(testing::ReadFile("out/table.csv"), "new");
     EXPECT_EQ(fs::status("out/table.csv").permissions(), fs::perms(0640));
-    EXPECT_EQ(test::Listing("out"), std::set<std::string>{"table.csv"});
-    EXPECT_EQ(test::Listing(scratch()), std::set<std::string>{"out"});
+    EXPECT_EQ(testing::Listing("out"), std::set<std::string>{"table.csv"});
+    EXPECT_EQ(testing::Listing(scratch()), std::set<std::string>{"out"});
 }
 
 TEST_F(ReplaceInFolderTest, RefusalsSayWhatStandsInTheWay)
 {
     fs::create_directory("out");
     fs::create_directory("out/folder.csv");
-    test::WriteFile("elsewhere", "linked");
+    testing::WriteFile("elsewhere", "linked");
     fs::create_symlink("../elsewhere", "out/link.csv");
-    test::WriteFile("out/read-only.csv", "old");
+    testing::WriteFile("out/read-only.csv", "old");
     ASSERT_EQ(::chmod("out/read-only.csv", 0444), 0);
     ASSERT_EQ(::mkfifo("out/fifo.csv", 0600), 0);
 
@@ -62,9 +62,9 @@ TEST_F(ReplaceInFolderTest, RefusalsSayWhatStandsInTheWay)
     expectFailure("out", "fifo.csv", 5, EPERM);
     expectFailure("out", std::string(256, 'a'), 3, EINVAL);
 
-    EXPECT_EQ(test::ReadFile("elsewhere"), "linked");
-    EXPECT_EQ(test::ReadFile("out/read-only.csv"), "old");
-    EXPECT_EQ(test::Listing("out"),
+    EXPECT_EQ(testing::ReadFile("elsewhere"), "linked");
+    EXPECT_EQ(testing::ReadFile("out/read-only.csv"), "old");
+    EXPECT_EQ(testing::Listing("out"),
               (std::set<std::string>{"folder.csv", "link.csv", "read-only.csv", "fifo.csv"}));
 }
 

@@ -124,15 +124,8 @@ private:
 std::vector<std::string> CheckMessages(const TPassport& passport)
 {
     std::vector<std::string> messages;
-    const std::string text = CheckPassport(passport);
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = text.find('\r', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > pos)
-            messages.push_back(Cp1251ToUtf8(std::string_view(text).substr(pos, end - pos)));
-        pos = end + 1;
-    }
+    for (const std::string_view message : FailedRules(passport))
+        messages.push_back(Cp1251ToUtf8(message));
     return messages;
 }
 

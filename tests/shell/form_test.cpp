@@ -1,6 +1,7 @@
 // The main window's frame: its place and size, AutoScroll, background and font.
 #include "app/form.h"
 #include "app/windowfont.h"
+#include "app/windowframe.h"
 #include "shell_test_main.h"
 
 #include <QFontDatabase>
@@ -11,13 +12,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr QRect kFrame(shell::kFrameLeft, shell::kFrameTop, shell::kFrameWidth,
+                       shell::kFrameHeight);
+constexpr QSize kClient(shell::kClientWidth, shell::kClientHeight);
+
 // A form with one control that covers what the passport form covers: 713 by 697.
 class CoveredForm : public shell::TForm {
 public:
     CoveredForm()
     {
         control->setGeometry(0, 0, 713, 697);
-        setDesignedBounds(249, 15, 721, 734, QSize(713, 707));
+        setDesignedBounds(kFrame.x(), kFrame.y(), kFrame.width(), kFrame.height(), kClient);
     }
 
     QWidget* control = new QWidget(clientArea());
@@ -46,7 +51,7 @@ void FormTest::opensAtItsDesignedFrame()
     CoveredForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(form.frameGeometry(), QRect(249, 15, 721, 734));
+    QTRY_COMPARE(form.frameGeometry(), kFrame);
 }
 
 void FormTest::scrollsWhenSmallerThanTheControls_data()
@@ -55,7 +60,7 @@ void FormTest::scrollsWhenSmallerThanTheControls_data()
     QTest::addColumn<bool>("controlVisible");
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
-    QTest::newRow("designed client size") << QSize(713, 707) << true << false << false;
+    QTest::newRow("designed client size") << kClient << true << false << false;
     QTest::newRow("as high as the controls") << QSize(713, 697) << true << false << false;
     QTest::newRow("lower than the controls") << QSize(900, 600) << true << false << true;
     QTest::newRow("narrower than the controls") << QSize(600, 900) << true << true << false;
@@ -89,7 +94,7 @@ void FormTest::rangeFollowsControlsAddedLater()
     CoveredForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(713, 707);
+    form.resize(kClient);
     QTRY_VERIFY(!form.verticalScrollBar()->isVisible());
 
     auto* low = new QWidget(form.clientArea());
@@ -163,4 +168,4 @@ void FormTest::windowFontIsInstalledAtItsPixelSize()
 }
 
 SHELL_TEST_MAIN(FormTest)
-#include "tst_form.moc"
+#include "form_test.moc"

@@ -108,4 +108,4 @@ void X11MessageBoxTest::standsOverTheActiveWindowAndGivesTheFocusBack()
 }
 
 SHELL_TEST_MAIN(X11MessageBoxTest)
-#include "tst_x11_messagebox.moc"
+#include "messagebox_x11_test.moc"

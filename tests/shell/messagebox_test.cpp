@@ -1,9 +1,9 @@
 // The message box: its icon, button, text and caption, its modality, and the test seam.
 #include "app/messagebox.h"
-#include "box_recorder.h"
 #include "passport/check.h"
 #include "passport/record.h"
 #include "shell_test_main.h"
+#include "shown_boxes.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -12,6 +12,9 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+using passport::testing::CaptionOf;
+using passport::testing::ShownBoxes;
+using passport::testing::TextOf;
 
 class MessageBoxTest : public QObject {
     Q_OBJECT
@@ -109,16 +112,16 @@ void MessageBoxTest::boxBelongsToNoWindowAndBlocksTheProgram()
 void MessageBoxTest::sinkReplacesTheBoxWhileItLives()
 {
     {
-        BoxRecorder outer;
+        ShownBoxes outer;
         {
-            BoxRecorder inner;
+            ShownBoxes inner;
             shell::ShowMessageBox("a", "b", 64);
-            QCOMPARE(inner.boxes.size(), 1);
+            QCOMPARE(inner.boxes.size(), size_t(1));
         }
         shell::ShowMessageBox("\xC0", "\xDF", 16); // "А", "Я"
-        QCOMPARE(outer.boxes.size(), 1);
-        QCOMPARE(outer.boxes[0].text, u"А"_s);
-        QCOMPARE(outer.boxes[0].caption, u"Я"_s);
+        QCOMPARE(outer.boxes.size(), size_t(1));
+        QCOMPARE(TextOf(outer.boxes[0]), u"А"_s);
+        QCOMPARE(CaptionOf(outer.boxes[0]), u"Я"_s);
         QCOMPARE(outer.boxes[0].flags, 16u);
     }
     // With no sink left, a real box stands again.
@@ -135,13 +138,13 @@ void MessageBoxTest::sinkReplacesTheBoxWhileItLives()
 
 void MessageBoxTest::savePassportShowsItsBoxesThroughTheShell()
 {
-    BoxRecorder recorder;
+    ShownBoxes recorder;
     passport::SavePassport(passport::TPassport{}, shell::ShowMessageBox);
-    QCOMPARE(recorder.boxes.size(), 1);
-    QCOMPARE(recorder.boxes[0].caption, u"Ошибка: не заполнено одно из обязательных полей"_s);
+    QCOMPARE(recorder.boxes.size(), size_t(1));
+    QCOMPARE(CaptionOf(recorder.boxes[0]), u"Ошибка: не заполнено одно из обязательных полей"_s);
     QCOMPARE(recorder.boxes[0].flags, 16u);
-    QVERIFY(recorder.boxes[0].text.startsWith(u"\rНе указан индентификатор работы\r"_s));
+    QVERIFY(TextOf(recorder.boxes[0]).startsWith(u"\rНе указан индентификатор работы\r"_s));
 }
 
 SHELL_TEST_MAIN(MessageBoxTest)
-#include "tst_messagebox.moc"
+#include "messagebox_test.moc"

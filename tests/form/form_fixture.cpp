@@ -1,31 +1,20 @@
-#include "formfixture.h"
+#include "form_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QTabBar>
 #include <QTest>
 
 namespace formtest {
 
-FormFixture::FormFixture() : previousDirectory_(QDir::currentPath())
+FormFixture::FormFixture() : form_(std::make_unique<TForm1>())
 {
-    QDir::setCurrent(directory_.path());
-    form_ = std::make_unique<TForm1>();
-    form_->setMessageBox(
-        [this](const std::string& text, const std::string& caption, unsigned flags) {
-            boxes_.push_back({text, caption, flags});
-        });
     form_->show();
     if (!QTest::qWaitForWindowActive(form_.get()))
         qWarning("The form did not become the active window");
 }
 
-FormFixture::~FormFixture()
-{
-    form_.reset();
-    QDir::setCurrent(previousDirectory_);
-}
+FormFixture::~FormFixture() = default;
 
 QString FormFixture::focusName() const
 {

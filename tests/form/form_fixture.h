@@ -2,24 +2,20 @@
 // message boxes are recorded instead of shown.
 #pragma once
 
+#include "scratch_directory.h"
+#include "shown_boxes.h"
 #include "ui/form1.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
-#include <string>
 #include <vector>
 
 class QAbstractButton;
 
-namespace formtest {
+// The tests name the form as its own code does.
+using form::TForm1;
 
-// A message box that the save command asked for, in Windows-1251 as it was given.
-struct ShownBox {
-    std::string text;
-    std::string caption;
-    unsigned flags = 0;
-};
+namespace formtest {
 
 class FormFixture {
 public:
@@ -27,8 +23,9 @@ public:
     ~FormFixture();
 
     TForm1& form() { return *form_; }
-    const std::vector<ShownBox>& boxes() const { return boxes_; }
-    QString directory() const { return directory_.path(); }
+    // The message boxes asked for, in Windows-1251 as they were given.
+    const std::vector<passport::testing::RecordedBox>& boxes() const { return boxes_.boxes; }
+    QString directory() const { return QString::fromStdString(directory_.path().string()); }
 
     // The name of the control that has the focus; the tab strip is "PageControl1".
     QString focusName() const;
@@ -43,10 +40,9 @@ public:
     void type(const QString& text);
 
 private:
-    QTemporaryDir directory_;
-    QString previousDirectory_;
+    passport::testing::ScratchDirectory directory_;
+    passport::testing::ShownBoxes boxes_;
     std::unique_ptr<TForm1> form_;
-    std::vector<ShownBox> boxes_;
 };
 
 } // namespace formtest

@@ -1,4 +1,4 @@
-// Passport records for the tests and the benchmark of the organisers' tool.
+// The passport records that the tests and the benchmarks fill, check, write and read.
 #pragma once
 
 #include "passport/cp1251.h"
@@ -10,6 +10,40 @@
 #include <string_view>
 
 namespace passport::testing {
+
+// The passport of tests/core/data/550000.txt: an individual technical work whose short
+// description has two lines, with the requirements, the public e-mail and the whole collective
+// left empty. It passes every check.
+inline TPassport WorkedExample()
+{
+    TPassport p;
+    p.ID = "550000";
+    p.Title = "Модель ветряной мельницы"_cp1251;
+    p.rsub3 = true;
+    p.descr1 = "Действующая модель из дерева.\r\nВысота 40 см."_cp1251;
+    p.descr2 = "Осмотреть модель."_cp1251;
+    p.pubaddress = "ул. Школьная, 1"_cp1251;
+    p.pubphone = "000-00-00";
+    p.rind = true;
+    p.indf = "Иванов"_cp1251;
+    p.indi = "Иван"_cp1251;
+    p.indc = "7Б"_cp1251;
+    p.tchf = "Петрова"_cp1251;
+    p.tchi = "Анна"_cp1251;
+    p.tcho = "Сергеевна"_cp1251;
+    p.tchjob = "учитель технологии"_cp1251;
+    p.tchindex = "123456";
+    p.tchaddress = "ул. Садовая, 5, кв. 2"_cp1251;
+    p.tchphone = "8 (000) 111-22-33";
+    p.tchemail = "petrova@example.org";
+    p.schname = "МБОУ «Средняя школа № 1»"_cp1251;
+    p.schdir = "Сидоров Пётр Ильич"_cp1251;
+    p.schindex = "123456";
+    p.schaddress = "ул. Школьная, 1"_cp1251;
+    p.schphone = "8 (000) 111-00-00";
+    p.schemail = "school1@example.org";
+    return p;
+}
 
 // A complete individual work that passes every check; no memo holds a line break, so entry N
 // of the file is line N.
@@ -28,8 +62,9 @@ inline TPassport SamplePassport(std::string_view id = "550000")
     return p;
 }
 
-// Random texts as the form could hold them: Cyrillic, blanks, "#", colons, and lines that begin
-// like any label of the file, so that memos test how continuation lines are told from entries.
+// Texts as the form could hold them, drawn from a seeded generator (the same on every run):
+// Cyrillic, blanks, "#", colons, and lines that begin like any label of the file, so that memos
+// test how continuation lines are told from entries.
 class RandomPassports {
 public:
     explicit RandomPassports(unsigned seed) : random_(seed) {}

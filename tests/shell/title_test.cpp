@@ -39,4 +39,4 @@ void TitleTest::fromFileName()
 }
 
 SHELL_TEST_MAIN(TitleTest)
-#include "tst_title.moc"
+#include "title_test.moc"

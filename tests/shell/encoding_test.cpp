@@ -48,4 +48,4 @@ void EncodingTest::roundTripsEveryByte()
 }
 
 QTEST_APPLESS_MAIN(EncodingTest)
-#include "tst_encoding.moc"
+#include "encoding_test.moc"

@@ -82,16 +82,27 @@ void IconTest::fileLayout()
 
 void IconTest::sizesAddUp()
 {
+    // The parts of the file, each sized from the file's own fields, fill it exactly.
     const QByteArray data = IconBytes();
-    const int header = 6, entry = 16, bitmapHeader = 40, palette = 16 * 4;
-    const int pixels = 32 * 32 / 2, mask = 32 * 32 / 8;
-    QCOMPARE(pixels, 512);
-    QCOMPARE(mask, 128);
-    QCOMPARE(bitmapHeader + palette + pixels + mask, 744);
-    QCOMPARE(header + entry + 744, data.size());
+    const int images = U16(data, 4);
+    const int imageSize = int(U32(data, 14));
+    const int imageOffset = int(U32(data, 18));
+    const int bitmapHeader = int(U32(data, imageOffset));
+    const int width = int(U32(data, imageOffset + 4));
+    const int height = int(U32(data, imageOffset + 8)) / 2; // the colour image, then the mask
+    const int bitsPerPixel = U16(data, imageOffset + 14);
+    const int colours = 1 << bitsPerPixel;
+    // Rows of both the colour image and the mask are padded to whole 32-bit words.
+    const int pixels = (width * bitsPerPixel + 31) / 32 * 4 * height;
+    const int mask = (width + 31) / 32 * 4 * height;
+
+    // A 6-byte file header and a 16-byte directory entry per image come first.
+    QCOMPARE(imageOffset, 6 + 16 * images);
+    QCOMPARE(bitmapHeader + 4 * colours + pixels + mask, imageSize);
+    QCOMPARE(imageOffset + imageSize, data.size());
     // Palette entries are blue, green, red and a reserved zero.
-    for (int i = 0; i < 16; ++i)
-        QCOMPARE(U8(data, header + entry + bitmapHeader + 4 * i + 3), 0u);
+    for (int i = 0; i < colours; ++i)
+        QCOMPARE(U8(data, imageOffset + bitmapHeader + 4 * i + 3), 0u);
 }
 
 void IconTest::maskMarksTransparentPixels()
@@ -114,4 +125,4 @@ void IconTest::isTheApplicationIcon()
 }
 
 SHELL_TEST_MAIN(IconTest)
-#include "tst_icon.moc"
+#include "icon_test.moc"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # With no display to connect to, the program reports the failed start on standard error, in the
 # form of its start-up error box, and exits with 1 instead of aborting.
-#   no_display.sh PROGRAM
+#   no_display_test.sh PROGRAM
 set -u
 program=$1
 tmp=$(mktemp -d)

@@ -3,9 +3,9 @@
 #include "app/errortext.h"
 #include "app/guarded.h"
 #include "app/startup.h"
-#include "box_recorder.h"
 #include "passport/file.h"
 #include "shell_test_main.h"
+#include "shown_boxes.h"
 #include "throwing_receiver.h"
 
 #include <QFileInfo>
@@ -18,6 +18,9 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using passport::testing::CaptionOf;
+using passport::testing::ShownBoxes;
+using passport::testing::TextOf;
 
 namespace {
 
@@ -88,16 +91,16 @@ void ErrorReportTest::fullStop()
 
 void ErrorReportTest::throwingHandlerIsReportedAndTheLoopGoesOn()
 {
-    BoxRecorder recorder;
+    ShownBoxes recorder;
     FailingWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QTest::mouseClick(window.button, Qt::LeftButton);
     QCOMPARE(window.clicks, 1);
-    QCOMPARE(recorder.boxes.size(), 1);
-    QCOMPARE(recorder.boxes[0].text, u"File access denied."_s);
-    QCOMPARE(recorder.boxes[0].caption, shell::TApplication::instance()->title());
+    QCOMPARE(recorder.boxes.size(), size_t(1));
+    QCOMPARE(TextOf(recorder.boxes[0]), u"File access denied."_s);
+    QCOMPARE(CaptionOf(recorder.boxes[0]), shell::TApplication::instance()->title());
     QCOMPARE(recorder.boxes[0].flags, 16u);
 
     // The window keeps its contents, and the same command can be tried again.
@@ -105,7 +108,7 @@ void ErrorReportTest::throwingHandlerIsReportedAndTheLoopGoesOn()
     QCOMPARE(window.edit->text(), u"Электронный паспорт"_s);
     QTest::mouseClick(window.button, Qt::LeftButton);
     QCOMPARE(window.clicks, 2);
-    QCOMPARE(recorder.boxes.size(), 2);
+    QCOMPARE(recorder.boxes.size(), size_t(2));
 
     // Queued events still arrive after a report.
     bool ran = false;
@@ -117,7 +120,7 @@ void ErrorReportTest::guardedSlotReportsBeforeQtUnwinds()
 {
     // click() emits the signal directly, with no event dispatch around it: only the guard at the
     // connection stands between the throwing handler and Qt's signal code.
-    BoxRecorder recorder;
+    ShownBoxes recorder;
     QPushButton button;
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, &button, shell::Guarded([&clicks] {
@@ -127,8 +130,8 @@ void ErrorReportTest::guardedSlotReportsBeforeQtUnwinds()
     button.click();
     button.click();
     QCOMPARE(clicks, 2);
-    QCOMPARE(recorder.boxes.size(), 2);
-    QCOMPARE(recorder.boxes[1].text, u"File access denied."_s);
+    QCOMPARE(recorder.boxes.size(), size_t(2));
+    QCOMPARE(TextOf(recorder.boxes[1]), u"File access denied."_s);
     QCOMPARE(recorder.boxes[1].flags, 16u);
 }
 
@@ -153,15 +156,15 @@ void ErrorReportTest::anyExceptionIsReported()
     QFETCH(QString, shown);
 
     ThrowingReceiver receiver(fail);
-    BoxRecorder recorder;
+    ShownBoxes recorder;
     receiver.dispatch();
-    QCOMPARE(recorder.boxes.size(), 1);
-    QCOMPARE(recorder.boxes[0].text, shown);
+    QCOMPARE(recorder.boxes.size(), size_t(1));
+    QCOMPARE(TextOf(recorder.boxes[0]), shown);
 }
 
 void ErrorReportTest::reportReleasesTheMouse()
 {
-    BoxRecorder recorder;
+    ShownBoxes recorder;
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -171,7 +174,7 @@ void ErrorReportTest::reportReleasesTheMouse()
     shell::TApplication::instance()->ReportUnhandledError(
         std::make_exception_ptr(std::runtime_error("x")));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
-    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes.size(), size_t(1));
 }
 
 void ErrorReportTest::startupFailureShowsTheApplicationErrorBox_data()
@@ -197,7 +200,7 @@ void ErrorReportTest::startupFailureShowsTheApplicationErrorBox()
     QFETCH(QString, kind);
     QFETCH(QString, message);
 
-    BoxRecorder recorder;
+    ShownBoxes recorder;
     const int code = shell::RunMainWindow([&fail]() -> std::unique_ptr<QWidget> {
         auto window = std::make_unique<QWidget>();
         fail();
@@ -205,15 +208,15 @@ void ErrorReportTest::startupFailureShowsTheApplicationErrorBox()
     });
 
     QCOMPARE(code, 1);
-    QCOMPARE(recorder.boxes.size(), 1);
-    QCOMPARE(recorder.boxes[0].caption, u"Application Error"_s);
+    QCOMPARE(recorder.boxes.size(), size_t(1));
+    QCOMPARE(CaptionOf(recorder.boxes[0]), u"Application Error"_s);
     QCOMPARE(recorder.boxes[0].flags, 16u);
     const QRegularExpression shape(
         QRegularExpression::anchoredPattern(
             u"Exception (\\S+) in module (\\S+) at 0x[0-9a-f]+\\.\r(.*)"_s),
         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = shape.match(recorder.boxes[0].text);
-    QVERIFY2(match.hasMatch(), qPrintable(recorder.boxes[0].text));
+    const QRegularExpressionMatch match = shape.match(TextOf(recorder.boxes[0]));
+    QVERIFY2(match.hasMatch(), qPrintable(TextOf(recorder.boxes[0])));
     QCOMPARE(match.captured(1), kind);
     QCOMPARE(match.captured(2), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QCOMPARE(match.captured(3), message);
@@ -221,7 +224,7 @@ void ErrorReportTest::startupFailureShowsTheApplicationErrorBox()
 
 void ErrorReportTest::closingTheMainWindowEndsTheLoopWithZero()
 {
-    BoxRecorder recorder;
+    ShownBoxes recorder;
     QPointer<QLineEdit> window;
     QTimer::singleShot(0, [&window] {
         window->setText(u"не сохранено"_s);
@@ -233,9 +236,9 @@ void ErrorReportTest::closingTheMainWindowEndsTheLoopWithZero()
         return edit;
     });
     QCOMPARE(code, 0);
-    QVERIFY(window.isNull());          // destroyed at the end
-    QVERIFY(recorder.boxes.isEmpty()); // no question asked
+    QVERIFY(window.isNull());        // destroyed at the end
+    QVERIFY(recorder.boxes.empty()); // no question asked
 }
 
 SHELL_TEST_MAIN(ErrorReportTest)
-#include "tst_errorreport.moc"
+#include "error_report_test.moc"
