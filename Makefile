@@ -1,27 +1,35 @@
-# make run: build and open the program. make test: build and run every test. make bench: benchmarks.
-# make package: the Debian package, in $(BUILD).
+# make run: build and open the program. make test: build and run every test, in both trees.
+# make bench: benchmarks. make package: the Debian package, in $(BUILD).
 BUILD ?= build
+ASAN ?= $(BUILD)-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench package clean
+.PHONY: all deps configure build build-asan run test bench package clean
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The core and the collector again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+build-asan: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON
+	cmake --build $(ASAN) -j $(JOBS)
+
+# Only the program and what it links: no tests, no benchmarks.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target passport_app
 	./$(BUILD)/bin/passport
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON
-	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
+# Both trees run to the end and are reported, even when the first one fails.
+test: build build-asan
+	@./scripts/run-tests.sh $(JOBS) $(BUILD) $(ASAN)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPASSPORT_BENCH=ON
@@ -32,4 +40,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
+	rm -rf $(BUILD) $(ASAN) $(BUILD)-bench

@@ -1,6 +1,6 @@
-// TForm: a top-level window in the manner of the original toolkit's forms. It is placed by its
-// outer frame, lays its controls out at absolute positions on a client area of a designed size,
-// and scrolls that area when the window is smaller than the controls (AutoScroll).
+// TForm: a top-level window laid out as designed. It is placed by its outer frame, lays its
+// controls out at absolute positions on a client area of a designed size, and scrolls that area
+// when the window is smaller than the controls (AutoScroll).
 #pragma once
 
 #include <QRect>

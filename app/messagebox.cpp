@@ -13,15 +13,15 @@ namespace shell {
 
 namespace {
 
-passport::ShowMessageBox& Sink()
+passport::MessageBoxFn& Sink()
 {
-    static passport::ShowMessageBox sink;
+    static passport::MessageBoxFn sink;
     return sink;
 }
 
 QMessageBox::Icon IconOf(unsigned flags)
 {
-    // The icon bits of the platform's message box flags.
+    // The icon bits of the flags.
     struct IconFlag {
         unsigned bits;
         QMessageBox::Icon icon;
@@ -141,7 +141,7 @@ bool AskYesNo(const std::string& text, const std::string& caption)
     return RunModal(*box) == QMessageBox::Yes;
 }
 
-ScopedMessageBoxSink::ScopedMessageBoxSink(passport::ShowMessageBox sink)
+ScopedMessageBoxSink::ScopedMessageBoxSink(passport::MessageBoxFn sink)
     : previous_(std::exchange(Sink(), std::move(sink)))
 {}
 

@@ -19,7 +19,7 @@ inline constexpr unsigned kIconWarning = 48;
 // warning icon, 32 the question icon and 64 the information icon. The box is modal to the whole
 // program and belongs to no window, but stands over the window that was active (or, while none
 // is active yet, the program's one visible window), and that window and its focused control get
-// the focus back when it closes. Fits passport::ShowMessageBox.
+// the focus back when it closes. Fits passport::MessageBoxFn.
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
 // The box that ShowMessageBox shows, built but not yet shown.
@@ -38,13 +38,13 @@ std::unique_ptr<QMessageBox> CreateQuestionBox(const std::string& text, const st
 // a test can see what would be shown without a modal loop. Sinks nest.
 class ScopedMessageBoxSink {
 public:
-    explicit ScopedMessageBoxSink(passport::ShowMessageBox sink);
+    explicit ScopedMessageBoxSink(passport::MessageBoxFn sink);
     ~ScopedMessageBoxSink();
     ScopedMessageBoxSink(const ScopedMessageBoxSink&) = delete;
     ScopedMessageBoxSink& operator=(const ScopedMessageBoxSink&) = delete;
 
 private:
-    passport::ShowMessageBox previous_;
+    passport::MessageBoxFn previous_;
 };
 
 using QuestionAnswer = std::function<bool(const std::string& text, const std::string& caption)>;

@@ -1,5 +1,6 @@
 #include "app/openfile.h"
 
+#include "app/encoding.h"
 #include "passport/file.h"
 #include "passport/io_codes.h"
 #include "passport/posix_file_system.h"
@@ -34,12 +35,17 @@ private:
     int fd_;
 };
 
+// The reader's own words for such a file, as a sentence of the shell's reports (UTF-8).
+std::string TooLargeSentence()
+{
+    QString sentence = FromCp1251(passport::FileTooLargeMessage());
+    sentence[0] = sentence[0].toUpper();
+    return sentence.toStdString();
+}
+
 } // namespace
 
-FileTooLargeError::FileTooLargeError()
-    : std::runtime_error("Файл больше " + std::to_string(passport::kMaxPassportFileSize >> 20) +
-                         " МБ: это не паспорт работы")
-{}
+FileTooLargeError::FileTooLargeError() : std::runtime_error(TooLargeSentence()) {}
 
 std::string ReadPassportBytes(const std::filesystem::path& path)
 {

@@ -62,13 +62,6 @@ constexpr std::array<Rule, 21> kRules{{
     {Empty<&TPassport::schaddress>, "Не указан почтовый адрес образовательного учреждения"_cp1251},
 }};
 
-constexpr std::size_t kAllMessagesSize = [] {
-    std::size_t size = 0;
-    for (const Rule& rule : kRules)
-        size += 1 + rule.message.size();
-    return size;
-}();
-
 constexpr std::string_view kErrorCaption = "Ошибка: не заполнено одно из обязательных полей"_cp1251;
 constexpr std::string_view kSuccessText = "Электронный паспорт работы сохранен в файле "_cp1251;
 constexpr std::string_view kSuccessCaption =
@@ -82,21 +75,32 @@ bool IsValidIdentifier(std::string_view text)
     return value && *value >= 550000 && *value <= 559999;
 }
 
+std::vector<std::string_view> FailedRules(const TPassport& passport)
+{
+    std::vector<std::string_view> messages;
+    for (const Rule& rule : kRules) {
+        if (rule.fails(passport))
+            messages.push_back(rule.message);
+    }
+    return messages;
+}
+
 std::string CheckPassport(const TPassport& passport)
 {
+    const std::vector<std::string_view> messages = FailedRules(passport);
+    std::size_t size = 0;
+    for (const std::string_view message : messages)
+        size += 1 + message.size();
     std::string errors;
-    for (const Rule& rule : kRules) {
-        if (rule.fails(passport)) {
-            if (errors.empty())
-                errors.reserve(kAllMessagesSize);
-            errors += '\r';
-            errors += rule.message;
-        }
+    errors.reserve(size);
+    for (const std::string_view message : messages) {
+        errors += '\r';
+        errors += message;
     }
     return errors;
 }
 
-void SavePassport(const TPassport& passport, const ShowMessageBox& showMessageBox)
+void SavePassport(const TPassport& passport, const MessageBoxFn& showMessageBox)
 {
     const std::string errors = CheckPassport(passport);
     if (!errors.empty()) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when they are missing.
+# It says which ones it installs, and apt shows its progress as it goes.
 set -euo pipefail
 
 packages=(
@@ -7,9 +8,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-paratype
-    xvfb xauth x11-utils x11-xkb-utils xdotool openbox imagemagick
-    dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
-    libxlsxwriter-dev python3-openpyxl
+    python3 xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool openbox imagemagick
+    dbus-daemon dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
+    libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
     desktop-file-utils appstream dpkg-dev
     librsvg2-bin scdoc man-db lintian weston qt6-wayland
 )
@@ -22,8 +23,12 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "install-deps: installing ${#missing[@]} missing Debian packages: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt run may hold the lock: wait for it instead of failing.
+apt=(apt-get -o DPkg::Lock::Timeout=900)
+"${sudo[@]}" "${apt[@]}" update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends \
+    "${missing[@]}"
+echo "install-deps: done"

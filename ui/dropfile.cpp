@@ -78,7 +78,7 @@ void InstallFileDrop(TForm1& form)
 
 void OpenDroppedFile(TForm1& form, const std::filesystem::path& path)
 {
-    if (ReadPassport(*form.clientArea()) != passport::TPassport{}) {
+    if (ReadForm(*form.clientArea()) != passport::TPassport{}) {
         const std::string question =
             std::string("Заменить введённые данные данными из файла "_cp1251) + BoxFileName(path) +
             "?";

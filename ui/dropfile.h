@@ -5,9 +5,10 @@
 #include <optional>
 
 class QMimeData;
-class TForm1;
 
 namespace form {
+
+class TForm1;
 
 // The file that a drag carries, when it carries exactly one file of this machine.
 std::optional<std::filesystem::path> DroppedFile(const QMimeData& data);

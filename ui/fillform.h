@@ -9,9 +9,10 @@
 
 class QPlainTextEdit;
 class QWidget;
-class TForm1;
 
 namespace form {
+
+class TForm1;
 
 // The set flags of `record` that the form cannot show: in each group of radio buttons only one
 // can be checked, so every set flag of a group after its first one. Empty for every record that
@@ -22,7 +23,7 @@ std::vector<const passport::Entry*> ExtraChoices(const QWidget& form,
 // Puts every field of `record` into the entry control of the same name under `form`: an edit
 // box's or memo's text from Windows-1251, a radio button's or check box's checked state. A group
 // of radio buttons with no flag set is left with nothing chosen, as the form starts. So that
-// ReadPassport gives the record back, it must have no ExtraChoices.
+// ReadForm gives the record back, it must have no ExtraChoices.
 void FillControls(QWidget& form, const passport::TPassport& record);
 
 // Sets a memo's text from lines joined by CR LF; MemoText gives the same text back.

@@ -3,27 +3,38 @@
 #include "app/guarded.h"
 #include "app/messagebox.h"
 #include "app/windowfont.h"
+#include "app/windowframe.h"
+#include "passport/check.h"
 #include "ui/controlkinds.h"
 #include "ui/dropfile.h"
 #include "ui/focusorder.h"
 #include "ui/pageswitch.h"
 #include "ui/readform.h"
 
+static void InitFormResources()
+{
+    // The banner lives in this library's resources; a static library must register them itself,
+    // from outside any namespace.
+    Q_INIT_RESOURCE(form1);
+}
+
+namespace form {
+
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::ShowMessageBox)
+TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Электронный паспорт работы "));
     setFont(shell::WindowFont(11));
-    setDesignedBounds(249, 15, 721, 734, QSize(713, 707));
+    setDesignedBounds(shell::kFrameLeft, shell::kFrameTop, shell::kFrameWidth, shell::kFrameHeight,
+                      QSize(shell::kClientWidth, shell::kClientHeight));
 
-    // The banner lives in this library's resources; a static library must register them itself.
-    Q_INIT_RESOURCE(form1);
+    InitFormResources();
     setupUi(clientArea());
-    form::ApplyControlKinds(*clientArea());
-    form::InstallPageSwitch(*PageControl1);
-    form::InstallFileDrop(*this);
+    ApplyControlKinds(*clientArea());
+    InstallPageSwitch(*PageControl1);
+    InstallFileDrop(*this);
 
     // A click on an empty part of the window leaves the focus where it was.
     setFocusPolicy(Qt::NoFocus);
@@ -39,7 +50,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent), showMessageBox_(shell::S
     connect(Button1, &QPushButton::clicked, this, shell::Guarded([this] { Button1Click(); }));
 
     // No control is named to take the focus first, so it starts on the first stop: the tab strip.
-    if (QWidget* first = form::NextFocusStop(*this, true, *this))
+    if (QWidget* first = NextFocusStop(*this, true, *this))
         first->setFocus(Qt::OtherFocusReason);
 }
 
@@ -49,35 +60,33 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
+// The handlers act on the program's one form, as every handler of the form does.
 void TForm1::rindClick()
 {
-    Panel1->show();
-    Panel2->hide();
+    Form1->Panel1->show();
+    Form1->Panel2->hide();
 }
 
 void TForm1::rcolClick()
 {
-    Panel1->hide();
-    Panel2->show();
+    Form1->Panel1->hide();
+    Form1->Panel2->show();
 }
 
 void TForm1::Button1Click()
 {
-    passport::SavePassport(form::ReadPassport(*clientArea()), showMessageBox_);
-}
-
-void TForm1::setMessageBox(passport::ShowMessageBox showMessageBox)
-{
-    showMessageBox_ = std::move(showMessageBox);
+    passport::SavePassport(ReadForm(*clientArea()), shell::ShowMessageBox);
 }
 
 bool TForm1::focusNextPrevChild(bool next)
 {
     QWidget* from = focusWidget();
-    QWidget* to = form::NextFocusStop(from ? *from : *this, next, *this);
+    QWidget* to = NextFocusStop(from ? *from : *this, next, *this);
     if (!to)
         return false;
     to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     ensureWidgetVisible(to);
     return true;
 }
+
+} // namespace form

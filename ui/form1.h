@@ -2,8 +2,9 @@
 #pragma once
 
 #include "app/form.h"
-#include "passport/check.h"
 #include "ui_form1.h"
+
+namespace form {
 
 // The controls are built from form1.ui and are members under their designed names (ID, Title,
 // rsub1, Panel1, Label2, ...), so the handlers and the save command reach them by name.
@@ -19,19 +20,17 @@ public:
     void rindClick();
     void rcolClick();
 
-    // The save command: reads every entry control into a record and saves it.
+    // The save command: reads every entry control into a record and saves it, reporting in the
+    // program's message box.
     void Button1Click();
-
-    // The box the save command reports in; the program's own message box unless replaced.
-    void setMessageBox(passport::ShowMessageBox showMessageBox);
 
 protected:
     bool focusNextPrevChild(bool next) override;
-
-private:
-    passport::ShowMessageBox showMessageBox_;
 };
 
-// The program's one form. It is set as soon as construction begins, so that code running while
-// the controls are built already reaches the form through it.
+// The program's one form, through which its handlers reach the controls. It is set as soon as
+// construction begins, before the controls are built, so that code running while they are built
+// already reaches the form through it.
 extern TForm1* Form1;
+
+} // namespace form

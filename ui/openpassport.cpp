@@ -83,7 +83,9 @@ std::string ProblemLine(const ReadProblem& problem)
     return shell::ToCp1251(sentence);
 }
 
-Notice Refusal(const std::string& fileName, std::vector<ReadProblem> problems)
+// The problems omitted by the reader all lie after those it kept, so the first ones of those kept
+// and the form's own are the first ones of all.
+Notice Refusal(const std::string& fileName, std::vector<ReadProblem> problems, std::size_t omitted)
 {
     std::stable_sort(problems.begin(), problems.end(),
                      [](const ReadProblem& a, const ReadProblem& b) { return a.line < b.line; });
@@ -92,8 +94,8 @@ Notice Refusal(const std::string& fileName, std::vector<ReadProblem> problems)
     const std::size_t listed = std::min(problems.size(), kListedProblems);
     for (std::size_t i = 0; i < listed; ++i)
         text += '\r' + ProblemLine(problems[i]);
-    if (problems.size() > listed)
-        text += std::string("\rЕщё ошибок: "_cp1251) + std::to_string(problems.size() - listed);
+    if (const std::size_t rest = problems.size() - listed + omitted; rest > 0)
+        text += std::string("\rЕщё ошибок: "_cp1251) + std::to_string(rest);
     return {text, std::string(kRefusedCaption), kIconError};
 }
 
@@ -140,15 +142,16 @@ std::string BoxFileName(const std::filesystem::path& path)
 
 std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& path)
 {
-    const ReadResult read = ReadPassport(shell::ReadPassportBytes(path));
+    // Only the problems that the box lists are kept; the rest are counted.
+    const ReadResult read = ReadPassport(shell::ReadPassportBytes(path), kListedProblems);
     const QWidget& controls = *form.clientArea();
 
     std::vector<ReadProblem> problems = FormProblems(controls, read.passport);
     std::vector<ReadProblem> ambiguities;
     for (const ReadProblem& problem : read.problems)
         (IsAmbiguity(problem) ? ambiguities : problems).push_back(problem);
-    if (!problems.empty())
-        return Refusal(BoxFileName(path), std::move(problems));
+    if (!problems.empty() || read.omittedProblems > 0)
+        return Refusal(BoxFileName(path), std::move(problems), read.omittedProblems);
 
     FillPassport(form, read.passport);
     if (!ambiguities.empty())

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-class TForm1;
-
 namespace form {
+
+class TForm1;
 
 // A message box still to be shown: text and caption in Windows-1251, and its flags.
 struct Notice {

@@ -32,7 +32,7 @@ QString MemoText(const QPlainTextEdit& memo)
     return text;
 }
 
-passport::TPassport ReadPassport(const QWidget& form)
+passport::TPassport ReadForm(const QWidget& form)
 {
     passport::TPassport record;
     for (const passport::Entry& field : passport::kFields) {

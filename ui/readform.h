@@ -13,7 +13,7 @@ namespace form {
 // Fills a record from the entry controls under `form`, each found by its field's name: an edit
 // box's or memo's whole text in Windows-1251, a radio button's or check box's checked state.
 // Reading changes nothing; hidden controls are read like all others.
-passport::TPassport ReadPassport(const QWidget& form);
+passport::TPassport ReadForm(const QWidget& form);
 
 // A memo's whole text with every line the user ended (Enter, Shift+Enter) ending in CR LF. Lines
 // that are only wrapped on screen stay whole, and nothing else is changed.

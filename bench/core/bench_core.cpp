@@ -3,6 +3,7 @@
 #include "passport/check.h"
 #include "passport/entries.h"
 #include "passport/file.h"
+#include "sample_passports.h"
 
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -19,20 +20,6 @@
 namespace {
 
 using passport::TPassport;
-
-// A record that passes every check, with a short text in every text field.
-TPassport CompletePassport()
-{
-    TPassport passport;
-    for (const passport::Entry& field : passport::kFields) {
-        if (field.text)
-            passport.*field.text = std::string(field.name) + " value";
-    }
-    passport.ID = "550000";
-    passport.rsub1 = true;
-    passport.rind = true;
-    return passport;
-}
 
 void Fail(const char* call)
 {
@@ -65,7 +52,7 @@ void FloorWrite(const std::string& bytes, bool syncDirectory)
 
 void BM_CheckPassport_Complete(benchmark::State& state)
 {
-    const TPassport passport = CompletePassport();
+    const TPassport passport = passport::testing::SamplePassport();
     for (auto _ : state)
         benchmark::DoNotOptimize(passport::CheckPassport(passport));
 }
@@ -81,7 +68,7 @@ BENCHMARK(BM_CheckPassport_StartState);
 
 void BM_WritePassportFile(benchmark::State& state)
 {
-    const TPassport passport = CompletePassport();
+    const TPassport passport = passport::testing::SamplePassport();
     for (auto _ : state)
         passport::WritePassportFile(passport);
 }
@@ -91,7 +78,7 @@ BENCHMARK(BM_WritePassportFile)->UseRealTime()->Repetitions(10);
 // what that sync alone costs.
 void BM_WriteFloor(benchmark::State& state)
 {
-    const std::string bytes = passport::FormatPassportFile(CompletePassport());
+    const std::string bytes = passport::FormatPassportFile(passport::testing::SamplePassport());
     const bool syncDirectory = state.range(0) != 0;
     for (auto _ : state)
         FloorWrite(bytes, syncDirectory);

@@ -4,20 +4,18 @@
 // directory, on the disk that TMPDIR names.
 #include "app/application.h"
 #include "bench/private_display.h"
-#include "passport/entries.h"
+#include "form_input.h"
+#include "sample_passports.h"
+#include "scratch_directory.h"
 #include "ui/form1.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -46,34 +44,14 @@ protected:
     }
 };
 
-// Every field filled: each text with its own value, section 3 and an individual author chosen.
-void FillCompletePassport(TForm1& form)
-{
-    for (const passport::Entry& field : passport::kFields) {
-        const QString name = QString::fromLatin1(field.name);
-        const QString value = QStringLiteral("Значение поля ") + name;
-        if (field.name == "ID")
-            form.ID->setText(QStringLiteral("550000"));
-        else if (auto* edit = form.findChild<QLineEdit*>(name))
-            edit->setText(value);
-        else if (auto* memo = form.findChild<QPlainTextEdit*>(name))
-            memo->setPlainText(value + QStringLiteral("\nвторая строка"));
-    }
-    form.rsub3->click();
-    form.rind->click();
-}
-
 void BM_SaveToSuccessBox(benchmark::State& state)
 {
-    const auto scratch =
-        std::filesystem::temp_directory_path() / ("bench_save." + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(scratch);
+    const passport::testing::ScratchDirectory scratch;
     {
-        TForm1 form;
+        form::TForm1 form;
         form.show();
-        FillCompletePassport(form);
+        // Every field filled, each text with its own value; section 3 and an individual author.
+        passport::testing::EnterPassport(form, passport::testing::SamplePassport("550000"));
         BoxWatch watch;
         qApp->installEventFilter(&watch);
 
@@ -90,8 +68,6 @@ void BM_SaveToSuccessBox(benchmark::State& state)
         }
         qApp->removeEventFilter(&watch);
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(scratch);
     state.SetLabel("target: under 5 ms");
 }
 BENCHMARK(BM_SaveToSuccessBox)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace passport::test {
+namespace passport::testing {
 
 struct CaseName {
     template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& param) const
@@ -13,4 +13,4 @@ struct CaseName {
     }
 };
 
-} // namespace passport::test
+} // namespace passport::testing

@@ -2,7 +2,7 @@
 #include "case_name.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
-#include "sample.h"
+#include "sample_passports.h"
 
 #include <array>
 #include <functional>
@@ -40,12 +40,20 @@ constexpr std::array<std::string_view, 22> kMessage = {{
     "Не указан почтовый адрес образовательного учреждения"_cp1251,
 }};
 
+std::vector<std::string_view> Messages(const std::vector<int>& rules)
+{
+    std::vector<std::string_view> messages;
+    for (const int rule : rules)
+        messages.push_back(kMessage[static_cast<std::size_t>(rule)]);
+    return messages;
+}
+
 std::string ErrorText(const std::vector<int>& rules)
 {
     std::string text;
-    for (const int rule : rules) {
+    for (const std::string_view message : Messages(rules)) {
         text += '\r';
-        text += kMessage[static_cast<std::size_t>(rule)];
+        text += message;
     }
     return text;
 }
@@ -62,8 +70,9 @@ class CheckPassportTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(CheckPassportTest, ListsTheFailingRulesInOrder)
 {
-    TPassport passport = test::WorkedExample();
+    TPassport passport = testing::WorkedExample();
     GetParam().change(passport);
+    EXPECT_EQ(FailedRules(passport), Messages(GetParam().failing));
     EXPECT_EQ(CheckPassport(passport), ErrorText(GetParam().failing));
 }
 
@@ -162,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                      p.schaddress.clear();
                  },
                  {14, 15, 16, 19, 21}}),
-    test::CaseName{});
+    testing::CaseName{});
 
 } // namespace
 } // namespace passport

@@ -1,7 +1,7 @@
 // Real failures of the file system, made for real. Each must report its code and message, leave
 // the earlier file byte for byte as it was, and leave no temporary file behind.
 #include "passport/file.h"
-#include "sample.h"
+#include "sample_passports.h"
 #include "scratch.h"
 
 #include <cerrno>
@@ -43,27 +43,27 @@ void ExpectWriteFails(const TPassport& passport, int code, std::string_view mess
 // A passport too big for the limits below, and so too big for the disks they make.
 TPassport LargePassport()
 {
-    TPassport passport = test::WorkedExample();
+    TPassport passport = testing::WorkedExample();
     passport.descr1 = std::string(64 * 1024, 'x');
     return passport;
 }
 
-class FileFaultTest : public test::ScratchTest {
+class FileFaultTest : public testing::ScratchTest {
 protected:
     static constexpr const char* kName = "550000.txt";
 
     void placeEarlierFile()
     {
-        TPassport earlier = test::WorkedExample();
+        TPassport earlier = testing::WorkedExample();
         earlier.Title = "Earlier";
         earlier_ = FormatPassportFile(earlier);
-        test::WriteFile(kName, earlier_);
+        testing::WriteFile(kName, earlier_);
     }
 
     void expectEarlierFileUntouched()
     {
-        EXPECT_EQ(test::Listing(scratch()), std::set<std::string>{kName});
-        EXPECT_EQ(test::ReadFile(scratch() / kName), earlier_);
+        EXPECT_EQ(testing::Listing(scratch()), std::set<std::string>{kName});
+        EXPECT_EQ(testing::ReadFile(scratch() / kName), earlier_);
     }
 
 private:
@@ -73,27 +73,27 @@ private:
 TEST_F(FileFaultTest, FolderOfThatName)
 {
     fs::create_directory(kName);
-    ExpectWriteFails(test::WorkedExample(), 5, "File access denied");
-    EXPECT_EQ(test::Listing(scratch()), std::set<std::string>{kName});
+    ExpectWriteFails(testing::WorkedExample(), 5, "File access denied");
+    EXPECT_EQ(testing::Listing(scratch()), std::set<std::string>{kName});
     EXPECT_TRUE(fs::is_empty(kName));
 }
 
 TEST_F(FileFaultTest, SymbolicLinkOfThatName)
 {
-    test::WriteFile("elsewhere", "linked");
+    testing::WriteFile("elsewhere", "linked");
     fs::create_symlink("elsewhere", kName);
-    ExpectWriteFails(test::WorkedExample(), 5, "File access denied");
-    EXPECT_EQ(test::Listing(scratch()), (std::set<std::string>{"elsewhere", kName}));
+    ExpectWriteFails(testing::WorkedExample(), 5, "File access denied");
+    EXPECT_EQ(testing::Listing(scratch()), (std::set<std::string>{"elsewhere", kName}));
     EXPECT_TRUE(fs::is_symlink(kName));
-    EXPECT_EQ(test::ReadFile("elsewhere"), "linked");
+    EXPECT_EQ(testing::ReadFile("elsewhere"), "linked");
 }
 
-// Read-only for everyone, the super-user included, as on the original platform.
+// Read-only for everyone, the super-user included: a file that nobody may write is kept.
 TEST_F(FileFaultTest, ReadOnlyFile)
 {
     placeEarlierFile();
     ASSERT_EQ(::chmod(kName, 0444), 0);
-    ExpectWriteFails(test::WorkedExample(), 5, "File access denied");
+    ExpectWriteFails(testing::WorkedExample(), 5, "File access denied");
     expectEarlierFileUntouched();
     EXPECT_EQ(fs::status(kName).permissions(), fs::perms(0444));
 }
@@ -145,7 +145,7 @@ TEST_F(FileFaultTest, ImmutableDirectory)
     const ImmutableDirectory immutable(scratch());
     if (!immutable.failure().empty())
         GTEST_SKIP() << "no immutable attribute here: " << immutable.failure();
-    ExpectWriteFails(test::WorkedExample(), 5, "File access denied");
+    ExpectWriteFails(testing::WorkedExample(), 5, "File access denied");
     expectEarlierFileUntouched();
 }
 
@@ -153,7 +153,7 @@ TEST_F(FileFaultTest, ImmutableDirectory)
 TEST_F(FileFaultTest, WriteFailingPartway)
 {
     placeEarlierFile();
-    test::RunInChild([&]() -> std::string {
+    testing::RunInChild([&]() -> std::string {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit previous{};
         ::getrlimit(RLIMIT_FSIZE, &previous);
@@ -171,7 +171,7 @@ TEST_F(FileFaultTest, WriteFailingPartway)
 // A 16 KiB disk of its own, mounted over the scratch directory in a private mount namespace.
 TEST_F(FileFaultTest, FullDisk)
 {
-    test::RunInChild([&]() -> std::string {
+    testing::RunInChild([&]() -> std::string {
         if (::unshare(CLONE_NEWNS) != 0)
             return SystemError("unshare(CLONE_NEWNS)");
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -192,7 +192,7 @@ TEST_F(FileFaultTest, FullDisk)
 TEST_F(FileFaultTest, TooManyOpenFiles)
 {
     placeEarlierFile();
-    test::RunInChild([&]() -> std::string {
+    testing::RunInChild([&]() -> std::string {
         // The undefined-behaviour sanitizer needs a pipe the first time it checks a dynamic
         // type; let it meet this path's types now, while there are descriptors to spare.
         TPassport invalid;
@@ -209,7 +209,7 @@ TEST_F(FileFaultTest, TooManyOpenFiles)
         limit.rlim_cur = static_cast<rlim_t>(lowestFree);
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return SystemError("setrlimit(RLIMIT_NOFILE)");
-        ExpectWriteFails(test::WorkedExample(), 4, "Too many open files");
+        ExpectWriteFails(testing::WorkedExample(), 4, "Too many open files");
         ::setrlimit(RLIMIT_NOFILE, &previous);
         expectEarlierFileUntouched();
         return {};
@@ -221,8 +221,8 @@ TEST_F(FileFaultTest, RemovedWorkingDirectory)
     fs::create_directory("gone");
     fs::current_path("gone");
     ASSERT_EQ(::rmdir((scratch() / "gone").c_str()), 0) << SystemError("rmdir");
-    ExpectWriteFails(test::WorkedExample(), 2, "File not found");
-    EXPECT_TRUE(test::Listing(scratch()).empty());
+    ExpectWriteFails(testing::WorkedExample(), 2, "File not found");
+    EXPECT_TRUE(testing::Listing(scratch()).empty());
 }
 
 // Refused before anything is created: names longer than a file name may be, and names that
@@ -233,10 +233,10 @@ TEST_F(FileFaultTest, InvalidNames)
     for (const std::string& id : {std::string(246, '0') + "550000", "550000/x"s, "../550000"s,
                                   "550000\0x"s, "/tmp/550000"s}) {
         SCOPED_TRACE(id);
-        TPassport passport = test::WorkedExample();
+        TPassport passport = testing::WorkedExample();
         passport.ID = id;
         ExpectWriteFails(passport, 3, "Invalid filename");
-        EXPECT_TRUE(test::Listing(scratch()).empty());
+        EXPECT_TRUE(testing::Listing(scratch()).empty());
     }
 }
 

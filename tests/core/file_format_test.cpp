@@ -3,7 +3,7 @@
 #include "passport/cp1251.h"
 #include "passport/entries.h"
 #include "passport/file.h"
-#include "sample.h"
+#include "sample_passports.h"
 #include "scratch.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ namespace {
 
 std::string Golden()
 {
-    return test::ReadFile(PASSPORT_TEST_DATA "/550000.txt");
+    return testing::ReadFile(PASSPORT_TEST_DATA "/550000.txt");
 }
 
 std::size_t CountLines(std::string_view bytes)
@@ -40,7 +40,7 @@ std::string_view LineOf(std::string_view bytes, std::size_t entry)
 
 TEST(FormatPassportFile, WritesTheWorkedExample)
 {
-    EXPECT_EQ(FormatPassportFile(test::WorkedExample()), Golden());
+    EXPECT_EQ(FormatPassportFile(testing::WorkedExample()), Golden());
 }
 
 TEST(FormatPassportFile, StartsWithTheFormatLineAndEndsWithALineEnd)
@@ -84,7 +84,7 @@ TEST_P(FileSizeTest, FollowsTheSizeRule)
 INSTANTIATE_TEST_SUITE_P(
     Records, FileSizeTest,
     ::testing::Values(SizeCase{"Empty", [](TPassport&) {}},
-                      SizeCase{"WorkedExample", [](TPassport& p) { p = test::WorkedExample(); }},
+                      SizeCase{"WorkedExample", [](TPassport& p) { p = testing::WorkedExample(); }},
                       SizeCase{"EveryFieldFilled",
                                [](TPassport& p) {
                                    for (const Entry& field : kFields) {
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    p.descr2 = "\r\n";
                                    p.coldescr = "x\r\n";
                                }}),
-    test::CaseName{});
+    testing::CaseName{});
 
 TEST(FormatPassportFile, WritesFlagsAsWords)
 {
@@ -159,15 +159,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, IdentifierTextTest,
                          ::testing::Values("550000", " 550000", "+550000", "0550000", "x86470",
                                            "$86470", "0X86470"));
 
-class WrittenFileTest : public test::ScratchTest {};
+class WrittenFileTest : public testing::ScratchTest {};
 
 TEST_F(WrittenFileTest, WritesTheFormattedBytesUnderTheIdentifiersName)
 {
-    TPassport passport = test::WorkedExample();
+    TPassport passport = testing::WorkedExample();
     passport.ID = " +0550000";
     WritePassportFile(passport);
-    EXPECT_EQ(test::Listing(scratch()), std::set<std::string>{" +0550000.txt"});
-    EXPECT_EQ(test::ReadFile(" +0550000.txt"), FormatPassportFile(passport));
+    EXPECT_EQ(testing::Listing(scratch()), std::set<std::string>{" +0550000.txt"});
+    EXPECT_EQ(testing::ReadFile(" +0550000.txt"), FormatPassportFile(passport));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Saving for real: replacement, names, permissions, and no temporary file left behind.
 #include "passport/file.h"
-#include "sample.h"
+#include "sample_passports.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -12,31 +12,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WritePassportFileTest : public test::ScratchTest {};
+class WritePassportFileTest : public testing::ScratchTest {};
 
 TEST_F(WritePassportFileTest, ReplacesAnEarlierFileWhollyAndNothingElse)
 {
-    TPassport first = test::WorkedExample();
+    TPassport first = testing::WorkedExample();
     first.Title = std::string(5000, 'T');
     WritePassportFile(first);
-    TPassport other = test::WorkedExample();
+    TPassport other = testing::WorkedExample();
     other.ID = "550001";
     WritePassportFile(other);
 
-    TPassport second = test::WorkedExample();
+    TPassport second = testing::WorkedExample();
     second.Title = "T";
     WritePassportFile(second);
 
-    EXPECT_EQ(test::Listing(scratch()), (std::set<std::string>{"550000.txt", "550001.txt"}));
-    EXPECT_EQ(test::ReadFile("550000.txt"), FormatPassportFile(second));
-    EXPECT_EQ(test::ReadFile("550001.txt"), FormatPassportFile(other));
+    EXPECT_EQ(testing::Listing(scratch()), (std::set<std::string>{"550000.txt", "550001.txt"}));
+    EXPECT_EQ(testing::ReadFile("550000.txt"), FormatPassportFile(second));
+    EXPECT_EQ(testing::ReadFile("550001.txt"), FormatPassportFile(other));
 }
 
 TEST_F(WritePassportFileTest, KeepsThePermissionsOfTheFileItReplaces)
 {
-    WritePassportFile(test::WorkedExample());
+    WritePassportFile(testing::WorkedExample());
     ASSERT_EQ(::chmod("550000.txt", 0640), 0);
-    WritePassportFile(test::WorkedExample());
+    WritePassportFile(testing::WorkedExample());
     struct stat st {};
     ASSERT_EQ(::stat("550000.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -45,7 +45,7 @@ TEST_F(WritePassportFileTest, KeepsThePermissionsOfTheFileItReplaces)
 TEST_F(WritePassportFileTest, GivesANewFileTheUsualPermissions)
 {
     const mode_t previous = ::umask(022);
-    WritePassportFile(test::WorkedExample());
+    WritePassportFile(testing::WorkedExample());
     ::umask(previous);
     struct stat st {};
     ASSERT_EQ(::stat("550000.txt", &st), 0);
@@ -55,11 +55,11 @@ TEST_F(WritePassportFileTest, GivesANewFileTheUsualPermissions)
 // The temporary file's name must not grow with the identifier: the longest name still saves.
 TEST_F(WritePassportFileTest, SavesTheLongestNameThePlatformAllows)
 {
-    TPassport passport = test::WorkedExample();
+    TPassport passport = testing::WorkedExample();
     passport.ID = std::string(241, ' ') + "0000550000";
     ASSERT_EQ(passport.ID.size() + 4, 255u);
     WritePassportFile(passport);
-    EXPECT_EQ(test::Listing(scratch()), std::set<std::string>{passport.ID + ".txt"});
+    EXPECT_EQ(testing::Listing(scratch()), std::set<std::string>{passport.ID + ".txt"});
 }
 
 } // namespace

@@ -4,60 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace passport::test {
+namespace passport::testing {
 
 namespace {
 
 constexpr int kSkippedExit = 77;
 
 } // namespace
-
-void ScratchTest::SetUp()
-{
-    previous_ = std::filesystem::current_path();
-    std::string templ = (std::filesystem::temp_directory_path() / "passport-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr) << std::strerror(errno);
-    scratch_ = templ;
-    std::filesystem::current_path(scratch_);
-}
-
-void ScratchTest::TearDown()
-{
-    std::filesystem::current_path(previous_);
-    if (scratch_.empty())
-        return;
-    std::error_code error;
-    std::filesystem::remove_all(scratch_, error);
-    EXPECT_FALSE(error) << "cannot remove " << scratch_ << ": " << error.message();
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot read " << path;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    ASSERT_TRUE(out) << "cannot write " << path;
-}
-
-std::set<std::string> Listing(const std::filesystem::path& directory)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 void RunInChild(const std::function<std::string()>& body)
 {
@@ -106,4 +62,4 @@ void RunInChild(const std::function<std::string()>& body)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 }
 
-} // namespace passport::test
+} // namespace passport::testing

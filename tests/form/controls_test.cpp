@@ -1,5 +1,5 @@
 // The controls as built: kinds, fit, fonts, banner, page tabs and accessible names.
-#include "formfixture.h"
+#include "form_fixture.h"
 #include "passport/entries.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
 // The Tab sequences of every page and state, and the page switch by Ctrl+Tab.
-#include "formfixture.h"
+#include "form_fixture.h"
 
 #include <QTabBar>
 #include <QTest>

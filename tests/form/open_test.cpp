@@ -1,15 +1,16 @@
 // Opening a saved passport: the form filled from the file as the user would have typed it, the
 // save writing the same bytes again, refused and ambiguous files, and a file dropped onto the
 // window.
-#include "box_recorder.h"
-#include "formfixture.h"
+#include "form_fixture.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/file.h"
 #include "passport/io_codes.h"
 #include "passport/read.h"
 #include "sample_passports.h"
+#include "scratch_directory.h"
 #include "shell_test_main.h"
+#include "shown_boxes.h"
 #include "ui/dropfile.h"
 #include "ui/fillform.h"
 #include "ui/openpassport.h"
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 using formtest::FormFixture;
@@ -27,6 +27,9 @@ using formtest::FormState;
 using formtest::State;
 using namespace passport;
 using namespace Qt::StringLiterals;
+using passport::testing::ReadFile;
+using passport::testing::TextOf;
+using passport::testing::WriteFile;
 
 Q_DECLARE_METATYPE(passport::TPassport)
 
@@ -52,26 +55,15 @@ TPassport Collective()
     return p;
 }
 
-std::filesystem::path WriteFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A passport file in a folder of its own under the working directory, so that the save, which
 // writes into the working directory, cannot be mistaken for the file itself.
 std::filesystem::path WritePassport(const std::string& bytes,
                                     const std::string& name = "opened.txt")
 {
-    return WriteFile(std::filesystem::path("in") / name, bytes);
+    std::filesystem::create_directories("in");
+    const std::filesystem::path path = std::filesystem::path("in") / name;
+    WriteFile(path, bytes);
+    return path;
 }
 
 // The lines of a box's text; each CR starts one.
@@ -190,7 +182,7 @@ void OpenTest::roundTrip()
     const std::optional<form::Notice> notice = form::OpenPassport(form, WritePassport(bytes));
 
     QVERIFY2(!notice, notice ? qPrintable(shell::FromCp1251(notice->text)) : "");
-    QCOMPARE(form::ReadPassport(form), record);
+    QCOMPARE(form::ReadForm(form), record);
     QCOMPARE(form.PageControl1->currentIndex(), 0);
     QCOMPARE(fixture.focusName(), QStringLiteral("PageControl1"));
     QCOMPARE(!form.Panel1->isHidden(), record.rind);
@@ -338,7 +330,7 @@ void OpenTest::openErrorsAreReportedOnceShown()
     QFETCH(QString, what);
     QFETCH(QString, message);
 
-    FormFixture scratch; // for its working directory
+    const passport::testing::ScratchDirectory scratch;
     const std::filesystem::path path = "550000.txt";
     if (what == u"folder") {
         std::filesystem::create_directory(path);
@@ -348,39 +340,40 @@ void OpenTest::openErrorsAreReportedOnceShown()
         WriteFile(path, FormatPassportFile(Complete()));
         std::filesystem::resize_file(path, kMaxPassportFileSize + 1);
     }
-    BoxRecorder recorder;
+    passport::testing::ShownBoxes recorder;
     TForm1 form;
 
     form::OpenOnStart(form, path);
     QCoreApplication::processEvents();
-    QVERIFY(recorder.boxes.isEmpty());
+    QVERIFY(recorder.boxes.empty());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCoreApplication::processEvents();
 
-    QCOMPARE(recorder.boxes.size(), 1);
-    QCOMPARE(recorder.boxes[0].text, message);
-    QCOMPARE(recorder.boxes[0].caption, shell::TApplication::instance()->title());
+    QCOMPARE(recorder.boxes.size(), size_t(1));
+    QCOMPARE(TextOf(recorder.boxes[0]), message);
+    QCOMPARE(passport::testing::CaptionOf(recorder.boxes[0]),
+             shell::TApplication::instance()->title());
     QCOMPARE(recorder.boxes[0].flags, kIconError);
-    QCOMPARE(form::ReadPassport(form), TPassport{});
+    QCOMPARE(form::ReadForm(form), TPassport{});
 }
 
 void OpenTest::startFillsBeforeShowing()
 {
-    FormFixture scratch;
+    const passport::testing::ScratchDirectory scratch;
     const TPassport record = Collective();
     const std::filesystem::path path = WritePassport(FormatPassportFile(record));
-    BoxRecorder recorder;
+    passport::testing::ShownBoxes recorder;
     TForm1 form;
 
     form::OpenOnStart(form, path);
 
     QVERIFY(!form.isVisible());
-    QCOMPARE(form::ReadPassport(form), record);
+    QCOMPARE(form::ReadForm(form), record);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCoreApplication::processEvents();
-    QVERIFY(recorder.boxes.isEmpty());
+    QVERIFY(recorder.boxes.empty());
 }
 
 void OpenTest::dropAsksBeforeReplacing_data()
@@ -412,7 +405,6 @@ void OpenTest::dropAsksBeforeReplacing()
     form.tchf->setFocus(Qt::TabFocusReason);
     const FormState before = State(fixture);
     const TPassport record = Collective();
-    BoxRecorder boxes;
     QStringList questions;
     const shell::ScopedQuestionSink answer(
         [&](const std::string& text, const std::string& caption) {
@@ -430,7 +422,7 @@ void OpenTest::dropAsksBeforeReplacing()
         QCOMPARE(State(fixture), before);
     else
         QCOMPARE(State(fixture), (FormState{record, 0, false, true, u"PageControl1"_s}));
-    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(fixture.boxes().empty());
 }
 
 void OpenTest::dropOfOtherThingsIsLeftToTheFields()
@@ -448,11 +440,10 @@ void OpenTest::dropOfOtherThingsIsLeftToTheFields()
     QVERIFY(!form::DroppedFile(web));
 
     // A broken file dropped onto the window is refused in a box, like a file opened at start.
-    BoxRecorder boxes;
     Drop(form, WritePassport("#v 1.0\r\n"));
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].flags, kIconError);
-    QCOMPARE(form::ReadPassport(form), TPassport{});
+    QCOMPARE(fixture.boxes().size(), size_t(1));
+    QCOMPARE(fixture.boxes()[0].flags, kIconError);
+    QCOMPARE(form::ReadForm(form), TPassport{});
 }
 
 SHELL_TEST_MAIN(OpenTest)

@@ -1,6 +1,6 @@
 // Reading the form into a passport record: every field from its own control, texts exactly as
 // typed in Windows-1251, memo lines joined by CR LF, hidden panels read like the rest.
-#include "formfixture.h"
+#include "form_fixture.h"
 #include "passport/cp1251.h"
 #include "passport/entries.h"
 #include "ui/readform.h"
@@ -43,7 +43,7 @@ private slots:
 void ReadTest::startStateGivesTheEmptyRecord()
 {
     FormFixture fixture;
-    QCOMPARE(form::ReadPassport(fixture.form()), TPassport{});
+    QCOMPARE(form::ReadForm(fixture.form()), TPassport{});
 }
 
 void ReadTest::everyFieldComesFromItsOwnControl()
@@ -61,7 +61,7 @@ void ReadTest::everyFieldComesFromItsOwnControl()
     form.addsub->setChecked(true);
     form.rcol->setChecked(true);
 
-    const TPassport record = form::ReadPassport(form);
+    const TPassport record = form::ReadForm(form);
     for (const Entry& field : kFields) {
         if (field.isText())
             QCOMPARE(record.*field.text, std::string(field.name) + " \xE6");
@@ -101,7 +101,7 @@ void ReadTest::memo()
         memo->setFocus(Qt::TabFocusReason);
         fixture.type(keys);
     }
-    const TPassport record = form::ReadPassport(form);
+    const TPassport record = form::ReadForm(form);
     for (const std::string& value : {record.descr1, record.descr2, record.coldescr})
         QCOMPARE(QByteArray::fromStdString(value), expected);
 }
@@ -114,7 +114,7 @@ void ReadTest::wrappedLineStaysOneLine()
     form.descr1->setFocus(Qt::TabFocusReason);
     fixture.type(line);
     QVERIFY(form.descr1->document()->firstBlock().layout()->lineCount() > 1);
-    QCOMPARE(form::ReadPassport(form).descr1, Utf8ToCp1251(line.toStdString()));
+    QCOMPARE(form::ReadForm(form).descr1, Utf8ToCp1251(line.toStdString()));
 }
 
 void ReadTest::line_data()
@@ -141,7 +141,7 @@ void ReadTest::line()
         fixture.type(typed);
     else
         form.Title->insert(typed); // as a paste would
-    QCOMPARE(QByteArray::fromStdString(form::ReadPassport(form).Title), expected);
+    QCOMPARE(QByteArray::fromStdString(form::ReadForm(form).Title), expected);
 }
 
 void ReadTest::hiddenPanelIsStillRead_data()
@@ -165,7 +165,7 @@ void ReadTest::hiddenPanelIsStillRead()
     form.c6c->setText(QStringLiteral("9Б"));
     fixture.click(*form.findChild<QAbstractButton*>(kind));
 
-    const TPassport record = form::ReadPassport(form);
+    const TPassport record = form::ReadForm(form);
     QCOMPARE(record.rind, kind == QLatin1String("rind"));
     QCOMPARE(record.rcol, kind == QLatin1String("rcol"));
     QCOMPARE(record.indf, Utf8ToCp1251("Иванов"));
@@ -180,7 +180,7 @@ void ReadTest::sectionsAndExtraSection()
     FormFixture fixture;
     TForm1& form = fixture.form();
     fixture.click(*form.addsub);
-    TPassport record = form::ReadPassport(form);
+    TPassport record = form::ReadForm(form);
     QVERIFY(record.addsub);
     QVERIFY(!record.rsub1 && !record.rsub2 && !record.rsub3 && !record.rsub4 && !record.rsub5 &&
             !record.rsub6 && !record.rsub7);
@@ -189,7 +189,7 @@ void ReadTest::sectionsAndExtraSection()
     fixture.click(*form.rsub3);
     fixture.click(*form.rsub3); // a click cannot uncheck it
     fixture.click(*form.addsub);
-    record = form::ReadPassport(form);
+    record = form::ReadForm(form);
     QVERIFY(!record.rsub1);
     QVERIFY(record.rsub3);
     QVERIFY(!record.addsub);

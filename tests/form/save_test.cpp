@@ -1,8 +1,10 @@
 // The save button: what it reads, the box it shows, and that it leaves the form as it was.
-#include "formfixture.h"
+#include "form_fixture.h"
+#include "form_input.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/file.h"
+#include "sample_passports.h"
 #include "ui/readform.h"
 
 #include <QDir>
@@ -16,23 +18,11 @@ using namespace passport;
 
 namespace {
 
-void FillRequired(FormFixture& fixture)
+// A complete passport, on page 2 with its individual author's panel shown.
+void FillComplete(FormFixture& fixture)
 {
-    TForm1& form = fixture.form();
-    form.ID->setText(QStringLiteral("550000"));
-    form.Title->setText(QStringLiteral("Модель ветряной мельницы"));
-    fixture.click(*form.rsub3);
-    form.descr1->setPlainText(QStringLiteral("Действующая модель\nиз дерева"));
-    form.descr2->setPlainText(QStringLiteral("Смотреть на столе"));
-    form.pubphone->setText(QStringLiteral("+7 495 123-45-67"));
-    form.PageControl1->setCurrentIndex(1);
-    fixture.click(*form.rind);
-    form.indf->setText(QStringLiteral("Иванов"));
-    form.indi->setText(QStringLiteral("Пётр"));
-    for (QLineEdit* edit :
-         {form.tchf, form.tchi, form.tcho, form.tchjob, form.tchindex, form.tchaddress,
-          form.schname, form.schdir, form.schindex, form.schaddress})
-        edit->setText(edit->objectName() + QStringLiteral(" значение"));
+    passport::testing::EnterPassport(fixture.form(), passport::testing::WorkedExample());
+    fixture.form().PageControl1->setCurrentIndex(1);
 }
 
 // Presses Button1 the way the row names: by mouse, or by a key while it has the focus.
@@ -89,7 +79,7 @@ void SaveTest::refusedSaveChangesNothing()
     Press(fixture, how);
 
     QCOMPARE(fixture.boxes().size(), size_t(2));
-    const formtest::ShownBox& box = fixture.boxes().back();
+    const passport::testing::RecordedBox& box = fixture.boxes().back();
     QCOMPARE(box.caption, Utf8ToCp1251("Ошибка: не заполнено одно из обязательных полей"));
     QCOMPARE(box.flags, kIconError);
     QCOMPARE(box.text, CheckPassport(before.values));
@@ -104,7 +94,7 @@ void SaveTest::writtenSaveChangesNothing()
     QFETCH(QString, how);
 
     FormFixture fixture;
-    FillRequired(fixture);
+    FillComplete(fixture);
     Press(fixture, how);
     const FormState before = State(fixture);
     QFile::remove(fixture.directory() + QStringLiteral("/550000.txt"));
@@ -112,7 +102,7 @@ void SaveTest::writtenSaveChangesNothing()
     Press(fixture, how);
 
     QCOMPARE(fixture.boxes().size(), size_t(2));
-    const formtest::ShownBox& box = fixture.boxes().back();
+    const passport::testing::RecordedBox& box = fixture.boxes().back();
     QCOMPARE(box.caption, Utf8ToCp1251("Результат сохранения электронного паспорта работы"));
     QCOMPARE(box.text, Utf8ToCp1251("Электронный паспорт работы сохранен в файле 550000.txt"));
     QCOMPARE(box.flags, kIconInformation);
@@ -150,7 +140,7 @@ void SaveTest::enterElsewherePressesNothing()
 void SaveTest::failedWriteEscapesWithoutSuccessBox()
 {
     FormFixture fixture;
-    FillRequired(fixture);
+    FillComplete(fixture);
     // A directory where the file should go: the write fails whatever the user's rights.
     QVERIFY(QDir(fixture.directory()).mkdir(QStringLiteral("550000.txt")));
     const FormState before = State(fixture);

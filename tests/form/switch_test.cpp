@@ -1,5 +1,5 @@
 // The authorship switch: the kind chosen shows its panel and hides the other, clearing nothing.
-#include "formfixture.h"
+#include "form_fixture.h"
 
 #include <QTest>
 

@@ -1,0 +1,67 @@
+#include "form_fixture.h"
+
+#include "ui/readform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+namespace formtest {
+
+FormFixture::FormFixture() : form_(std::make_unique<TForm1>())
+{
+    form_->show();
+    if (!QTest::qWaitForWindowActive(form_.get()))
+        qWarning("The form did not become the active window");
+}
+
+FormFixture::~FormFixture() = default;
+
+QString FormFixture::focusName() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(none)");
+    if (focus == form_->PageControl1->tabBar())
+        return QStringLiteral("PageControl1");
+    return focus->objectName();
+}
+
+void FormFixture::focusTabStrip()
+{
+    form_->PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+}
+
+void FormFixture::click(QAbstractButton& button)
+{
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(8, button.height() / 2));
+}
+
+void FormFixture::press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : form_.get(), Qt::Key(key), modifiers);
+}
+
+void FormFixture::type(const QString& text)
+{
+    for (const QChar key : text) {
+        QWidget* focus = QApplication::focusWidget();
+        if (key == u'\n')
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (key == u'\v')
+            QTest::keyClick(focus, Qt::Key_Return, Qt::ShiftModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(key), {});
+    }
+}
+
+FormState State(FormFixture& fixture)
+{
+    TForm1& form = fixture.form();
+    return {form::ReadForm(form), form.PageControl1->currentIndex(), !form.Panel1->isHidden(),
+            !form.Panel2->isHidden(), fixture.focusName()};
+}
+
+} // namespace formtest

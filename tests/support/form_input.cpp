@@ -1,0 +1,13 @@
+#include "form_input.h"
+
+#include "ui/fillform.h"
+#include "ui/form1.h"
+
+namespace passport::testing {
+
+void EnterPassport(form::TForm1& form, const TPassport& passport)
+{
+    form::FillControls(*form.clientArea(), passport);
+}
+
+} // namespace passport::testing
