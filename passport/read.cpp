@@ -347,10 +347,11 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
             const std::vector<std::size_t>& next = starts[e + 1];
             const auto end = std::upper_bound(next.begin(), next.end(), t);
             if (end + 1 != next.end()) {
-                problems.add(*end, Concat({"неоднозначно: строку можно прочесть и как продолжение "
-                                           "записи "_cp1251,
-                                           Quoted(Label(e)), ", и как запись "_cp1251,
-                                           Quoted(Label(e + 1)), "; прочитана как запись"_cp1251}));
+                problems.add(*end,
+                             Concat({kAmbiguityProblem,
+                                     " строку можно прочесть и как продолжение записи "_cp1251,
+                                     Quoted(Label(e)), ", и как запись "_cp1251,
+                                     Quoted(Label(e + 1)), "; прочитана как запись"_cp1251}));
             }
             t = *end;
         } else {

@@ -77,7 +77,7 @@ TEST(ReadPassport, RandomRecordsComeBackUnlessTheFileIsAmbiguous)
         ASSERT_TRUE(HasLabelLikeContinuation(original)) << "record " << i;
         ASSERT_FALSE(result.problems.empty());
         for (const ReadProblem& problem : result.problems)
-            EXPECT_TRUE(problem.message.starts_with("неоднозначно"_cp1251)) << "record " << i;
+            EXPECT_TRUE(IsAmbiguity(problem)) << "record " << i;
         // The first reading is one that fits: writing it again gives the same bytes.
         EXPECT_EQ(FormatPassportFile(result.passport), FormatPassportFile(original));
     }
