@@ -34,7 +34,9 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const char* co
     for (const char* const raw : args) {
         const std::string_view arg = raw;
         if (optionsEnded || !arg.starts_with('-')) {
-            result.files.emplace_back(arg);
+            if (result.file)
+                return "можно открыть только один файл паспорта";
+            result.file.emplace(arg);
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -54,10 +56,13 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const char* co
 
 std::string HelpText()
 {
-    return "Использование: passport [-h | --help | --version]\n"
+    return "Использование: passport [ФАЙЛ]\n"
+           "       passport -h | --help | --version\n"
            "Открывает окно, в котором заполняется электронный паспорт работы ученика\n"
            "для фестиваля. Кнопка записи проверяет поля и записывает паспорт в текущую\n"
            "папку, в файл с именем по идентификатору работы, например 550000.txt.\n"
+           "С ФАЙЛОМ окно открывается с паспортом из этого файла, чтобы исправить его\n"
+           "и записать снова.\n"
            "\n"
            "  -h, --help  показать эту справку\n"
            "  --version   показать версию программы\n"
@@ -71,7 +76,7 @@ std::string VersionText()
     return "passport " + std::string(about::kVersion) + "\n";
 }
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv)
+std::variant<int, CommandLine> AnswerCommandLine(int argc, const char* const* argv)
 {
     const auto count = static_cast<std::size_t>(argc > 1 ? argc - 1 : 0);
     const auto parsed = ParseCommandLine(std::span<const char* const>(argv + 1, count));
@@ -79,7 +84,8 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv)
         std::fprintf(stderr, "passport: %s\nСправка: passport --help\n", error->c_str());
         return kExitBadUsage;
     }
-    switch (std::get<CommandLine>(parsed).request) {
+    const CommandLine& commandLine = std::get<CommandLine>(parsed);
+    switch (commandLine.request) {
     case CommandLine::Request::Help:
         return Answer(HelpText());
     case CommandLine::Request::Version:
@@ -87,7 +93,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv)
     case CommandLine::Request::Run:
         break;
     }
-    return std::nullopt;
+    return commandLine;
 }
 
 } // namespace shell

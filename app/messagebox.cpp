@@ -2,6 +2,7 @@
 
 #include "app/encoding.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QWindow>
@@ -46,6 +47,53 @@ QString BoxText(const std::string& text)
     return decoded;
 }
 
+QuestionAnswer& QuestionSink()
+{
+    static QuestionAnswer sink;
+    return sink;
+}
+
+// The window that a box stands over: the active one or, while none is active yet (a box asked
+// for as the program's window first appears), the program's one visible window.
+QWidget* OwnerWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* owner = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::ToolTip ||
+            window->windowType() == Qt::Popup)
+            continue;
+        if (owner)
+            return nullptr;
+        owner = window;
+    }
+    return owner;
+}
+
+// Shows a built box modal over the owner window and gives the button that closed it.
+int RunModal(QMessageBox& box)
+{
+    const QPointer<QWidget> owner = OwnerWindow();
+    const QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
+    if (owner && owner->windowHandle()) {
+        // No widget parent, so no window owns the box; the window system still keeps it over
+        // the owner and centres it there.
+        box.winId();
+        box.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    const int result = box.exec();
+
+    // Window managers differ in what they activate when a transient closes: hand the focus back
+    // to where it was.
+    if (owner && owner->isVisible()) {
+        owner->activateWindow();
+        if (focus && focus->window() == owner)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return result;
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std::string& caption,
@@ -68,26 +116,29 @@ void ShowMessageBox(const std::string& text, const std::string& caption, unsigne
         Sink()(text, caption, flags);
         return;
     }
-
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-
     const std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, flags);
-    if (active && active->windowHandle()) {
-        // No widget parent, so no window owns the box; the window system still keeps it over
-        // the active window and centres it there.
-        box->winId();
-        box->windowHandle()->setTransientParent(active->windowHandle());
-    }
-    box->exec();
+    RunModal(*box);
+}
 
-    // Window managers differ in what they activate when a transient closes: hand the focus back
-    // to where it was.
-    if (active && active->isVisible()) {
-        active->activateWindow();
-        if (focus && focus->window() == active)
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
+std::unique_ptr<QMessageBox> CreateQuestionBox(const std::string& text, const std::string& caption)
+{
+    std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, kIconQuestion);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    // The program's other texts are Russian, and Qt's translations of its own are not loaded.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    // A question that replaces what the user typed answers No unless Yes is chosen.
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+bool AskYesNo(const std::string& text, const std::string& caption)
+{
+    if (QuestionSink())
+        return QuestionSink()(text, caption);
+    const std::unique_ptr<QMessageBox> box = CreateQuestionBox(text, caption);
+    return RunModal(*box) == QMessageBox::Yes;
 }
 
 ScopedMessageBoxSink::ScopedMessageBoxSink(passport::MessageBoxFn sink)
@@ -97,6 +148,15 @@ ScopedMessageBoxSink::ScopedMessageBoxSink(passport::MessageBoxFn sink)
 ScopedMessageBoxSink::~ScopedMessageBoxSink()
 {
     Sink() = std::move(previous_);
+}
+
+ScopedQuestionSink::ScopedQuestionSink(QuestionAnswer answer)
+    : previous_(std::exchange(QuestionSink(), std::move(answer)))
+{}
+
+ScopedQuestionSink::~ScopedQuestionSink()
+{
+    QuestionSink() = std::move(previous_);
 }
 
 } // namespace shell

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace shell {
 
@@ -88,10 +89,12 @@ private:
 
 } // namespace
 
-int RunProgram(int& argc, char** argv, const MainWindowFactory& createMainWindow)
+int RunProgram(int& argc, char** argv, const ProgramWindowFactory& createMainWindow)
 {
-    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
-        return *answered;
+    const std::variant<int, CommandLine> answer = AnswerCommandLine(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&answer))
+        return *exitCode;
+    const CommandLine& commandLine = std::get<CommandLine>(answer);
     // The command line is the program's own, read above: Qt gets the program's name alone, so
     // that no argument after "--" is taken for one of Qt's options.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -103,7 +106,7 @@ int RunProgram(int& argc, char** argv, const MainWindowFactory& createMainWindow
         PrintStartupError(Describe(DescribeError(std::current_exception()), ReturnAddress()));
         return 1;
     }
-    return RunMainWindow(createMainWindow);
+    return RunMainWindow([&] { return createMainWindow(commandLine); });
 }
 
 int RunMainWindow(const MainWindowFactory& createMainWindow)

@@ -3,6 +3,7 @@
 #include "passport/file.h"
 #include "passport/io_codes.h"
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -14,8 +15,8 @@ namespace {
 // that did not get that far, and closes it first unless it has been closed already.
 class TemporaryFile {
 public:
-    TemporaryFile(FileSystem& fileSystem, OpenFile file)
-        : fileSystem_(fileSystem), file_(std::move(file))
+    TemporaryFile(FileSystem& fileSystem, const Folder& folder, OpenFile file)
+        : fileSystem_(fileSystem), folder_(folder), file_(std::move(file))
     {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -29,7 +30,7 @@ public:
             }
         }
         if (state_ != State::Renamed)
-            fileSystem_.remove(file_.name);
+            fileSystem_.remove(folder_, file_.name);
     }
 
     void write(std::string_view bytes) { fileSystem_.write(file_, bytes); }
@@ -41,46 +42,88 @@ public:
     }
     void renameTo(const std::string& name)
     {
-        fileSystem_.rename(file_.name, name);
+        fileSystem_.rename(folder_, file_.name, name);
         state_ = State::Renamed;
     }
 
 private:
     enum class State { Open, Closed, Renamed };
     FileSystem& fileSystem_;
+    const Folder& folder_;
     OpenFile file_;
     State state_ = State::Open;
 };
 
-} // namespace
+// Holds a folder from openFolder until the replace is over.
+class OpenedFolder {
+public:
+    OpenedFolder(FileSystem& fileSystem, const std::string& path)
+        : fileSystem_(fileSystem), folder_(fileSystem.openFolder(path))
+    {}
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+    ~OpenedFolder() { fileSystem_.closeFolder(folder_); }
 
-void WriteFileAtomically(FileSystem& fileSystem, const std::string& name, std::string_view bytes)
+    const Folder& get() const { return folder_; }
+
+private:
+    FileSystem& fileSystem_;
+    Folder folder_;
+};
+
+// The one replace routine. The refusals carry the system error that stands for their cause, so
+// that callers who word causes themselves can tell a folder from a link from a read-only file.
+void Replace(FileSystem& fileSystem, const Folder& folder, const std::string& name,
+             std::string_view bytes)
 {
-    if (!fileSystem.isValidName(name))
-        throw IOError(io_code::kInvalidFilename);
-
     // Renaming would replace a read-only file too, and a folder's place cannot be taken at all:
     // refuse both as the platform refuses to open them for writing.
-    const FileStatus target = fileSystem.status(name);
+    const FileStatus target = fileSystem.status(folder, name);
     std::optional<unsigned> permissions;
     switch (target.type) {
     case FileStatus::Type::Missing:
         break;
     case FileStatus::Type::Regular:
         if (!target.writable)
-            throw IOError(io_code::kAccessDenied);
+            throw IOError(io_code::kAccessDenied, EACCES);
         permissions = target.permissions;
         break;
+    case FileStatus::Type::Folder:
+        throw IOError(io_code::kAccessDenied, EISDIR);
+    case FileStatus::Type::Link:
+        throw IOError(io_code::kAccessDenied, ELOOP);
     case FileStatus::Type::Other:
-        throw IOError(io_code::kAccessDenied);
+        throw IOError(io_code::kAccessDenied, EPERM);
     }
 
-    TemporaryFile temporary(fileSystem, fileSystem.createTemporary(permissions));
+    TemporaryFile temporary(fileSystem, folder, fileSystem.createTemporary(folder, permissions));
     temporary.write(bytes);
     temporary.sync();
     temporary.close();
     temporary.renameTo(name);
-    fileSystem.syncDirectory();
+    fileSystem.syncDirectory(folder);
+}
+
+} // namespace
+
+void WriteFileAtomically(FileSystem& fileSystem, const std::string& name, std::string_view bytes)
+{
+    if (!fileSystem.isValidName(name))
+        throw IOError(io_code::kInvalidFilename, EINVAL);
+    Replace(fileSystem, Folder{}, name, bytes);
+}
+
+void WriteFileAtomically(FileSystem& fileSystem, const std::string& folderPath,
+                         const std::string& name, std::string_view bytes)
+{
+    if (!fileSystem.isValidName(name))
+        throw IOError(io_code::kInvalidFilename, EINVAL);
+    if (folderPath.empty()) {
+        Replace(fileSystem, Folder{}, name, bytes);
+        return;
+    }
+    const OpenedFolder folder(fileSystem, folderPath);
+    Replace(fileSystem, folder.get(), name, bytes);
 }
 
 } // namespace passport

@@ -7,7 +7,9 @@ std::string Utf8ToCp1251(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const int byte = cp1251::ByteOf(cp1251::NextCodePoint(utf8, pos));
+        const Utf8Step step = DecodeUtf8(utf8, pos);
+        pos += step.length;
+        const int byte = step.valid ? cp1251::ByteOf(step.codePoint) : -1;
         out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return out;
@@ -35,28 +37,29 @@ std::string Cp1251ToUtf8(std::string_view bytes)
 
 bool IsValidUtf8(std::string_view bytes)
 {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        if (lead < 0x80)
-            extra = 0;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            extra = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            extra = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            extra = 3;
-        else
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Utf8Step step = DecodeUtf8(bytes, pos);
+        if (!step.valid)
             return false;
-        if (bytes.size() - i <= extra)
-            return extra == 0;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += extra + 1;
+        pos += step.length;
     }
     return true;
+}
+
+std::size_t Utf8Length(std::string_view utf8)
+{
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++characters)
+        pos += DecodeUtf8(utf8, pos).length;
+    return characters;
+}
+
+std::size_t Utf8PrefixSize(std::string_view utf8, std::size_t characters)
+{
+    std::size_t pos = 0;
+    for (; pos < utf8.size() && characters > 0; --characters)
+        pos += DecodeUtf8(utf8, pos).length;
+    return pos;
 }
 
 } // namespace passport

@@ -45,7 +45,9 @@ std::string_view ValueOf(const Entry& entry, const TPassport& passport)
 
 } // namespace
 
-IOError::IOError(int code) : std::runtime_error(IOErrorMessage(code)), code_(code) {}
+IOError::IOError(int code, int systemError)
+    : std::runtime_error(IOErrorMessage(code)), code_(code), systemError_(systemError)
+{}
 
 std::string IOErrorMessage(int code)
 {

@@ -9,14 +9,19 @@
 namespace passport {
 
 // A failed file operation. code() is one of the codes of io_codes.h, the same on every platform
-// (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it.
+// (2, 3, 4, 5, 32, 112, ...); what() is the English message chosen from it. systemError() is the
+// errno of the cause, for callers that word causes themselves: the one the operating system
+// gave or, for a refusal of the program's own, the one that stands for the same cause; 0 when
+// none is known.
 class IOError : public std::runtime_error {
 public:
-    explicit IOError(int code);
+    explicit IOError(int code, int systemError = 0);
     int code() const noexcept { return code_; }
+    int systemError() const noexcept { return systemError_; }
 
 private:
     int code_;
+    int systemError_;
 };
 
 // "File not found", "Invalid filename", ... or "I/O error <code>".

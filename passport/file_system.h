@@ -1,4 +1,5 @@
-// What the passport writer needs of the file system, so that the save path itself stays portable.
+// What the safe replace of a file needs of the file system, so that the save path itself stays
+// portable.
 #pragma once
 
 #include <optional>
@@ -7,16 +8,25 @@
 
 namespace passport {
 
-// What stands under a name in the current directory.
+// What stands under a name in a folder.
 struct FileStatus {
     enum class Type {
         Missing,
         Regular,
-        Other, // a folder, a link, a device, ...: nothing the program may replace
+        Folder,
+        Link,  // a symbolic link, which is never followed
+        Other, // a device, a pipe, a socket, ...: nothing the program may replace
     };
     Type type = Type::Missing;
     unsigned permissions = 0; // of a regular file, to be carried over to its replacement
     bool writable = false;    // a regular file that this program may change
+};
+
+// The folder that a file is replaced in. The default one is the current directory; another is
+// held open while the file is replaced, so that every step works in that same folder even when
+// its path comes to name another one meanwhile.
+struct Folder {
+    int handle = -1; // opaque to the caller
 };
 
 // A newly created file, open for writing.
@@ -25,20 +35,26 @@ struct OpenFile {
     std::string name;
 };
 
-// Names are relative to the current directory. Every operation that can fail throws IOError,
-// whose code is already the platform-neutral one; the file-system error code is mapped here.
+// Names are single names inside a folder. Every operation that can fail throws IOError, whose
+// code is already the platform-neutral one and which carries the system's own error as well.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Whether `name` can name a file in the current directory at all.
+    // Whether `name` can name a file in a folder at all.
     virtual bool isValidName(std::string_view name) const = 0;
 
-    virtual FileStatus status(const std::string& name) = 0;
+    // Opens the folder at `path`, as the platform resolves paths.
+    virtual Folder openFolder(const std::string& path) = 0;
+    // Releases a folder from openFolder; the current directory needs no release.
+    virtual void closeFolder(const Folder& folder) noexcept = 0;
 
-    // Creates a new, empty file under a name of fixed length that nothing else uses, with the
-    // given permission bits or, without them, those that a new file usually gets.
-    virtual OpenFile createTemporary(std::optional<unsigned> permissions) = 0;
+    virtual FileStatus status(const Folder& folder, const std::string& name) = 0;
+
+    // Creates a new, empty file under a name of fixed length that nothing else uses and that
+    // nobody can guess, with the given permission bits or, without them, those that a new file
+    // usually gets.
+    virtual OpenFile createTemporary(const Folder& folder, std::optional<unsigned> permissions) = 0;
 
     // Writes all of `bytes` at the end of the file.
     virtual void write(const OpenFile& file, std::string_view bytes) = 0;
@@ -50,11 +66,11 @@ public:
     virtual void close(const OpenFile& file) = 0;
 
     // Puts `from` in the place of `to` in one step, replacing any file there.
-    virtual void rename(const std::string& from, const std::string& to) = 0;
+    virtual void rename(const Folder& folder, const std::string& from, const std::string& to) = 0;
 
     // Best effort: cleaning up after a failure must not hide the failure itself.
-    virtual void remove(const std::string& name) noexcept = 0;
-    virtual void syncDirectory() noexcept = 0;
+    virtual void remove(const Folder& folder, const std::string& name) noexcept = 0;
+    virtual void syncDirectory(const Folder& folder) noexcept = 0;
 };
 
 // The file system of the machine the program runs on.

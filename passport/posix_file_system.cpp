@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -48,7 +47,7 @@ constexpr std::array<int, 10> kReservedCodes{
 
 [[noreturn]] void ThrowErrno(int error)
 {
-    throw IOError(CodeOfErrno(error));
+    throw IOError(CodeOfErrno(error), error);
 }
 
 [[noreturn]] void ThrowLastError()
@@ -57,19 +56,29 @@ constexpr std::array<int, 10> kReservedCodes{
 }
 
 // A name of fixed length, so that a target of the longest legal name can still get a temporary
-// file beside it. It begins with a dot so that a listing does not show it.
+// file beside it. It begins with a dot so that a listing does not show it. Its 96 random bits
+// come from the system's secure source, so that nobody who shares the folder can plant anything
+// under it beforehand; O_EXCL would refuse such a name anyway, but only at the cost of the save.
 std::string TemporaryName()
 {
     static constexpr std::string_view kAlphabet =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    static std::minstd_rand engine{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
-    std::string name = ".passport-XXXXXXXX.tmp";
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
+    static_assert(kAlphabet.size() == 64);
+    std::array<unsigned char, 16> random{};
+    if (::getentropy(random.data(), random.size()) != 0)
+        ThrowLastError();
+    std::string name = ".passport-XXXXXXXXXXXXXXXX.tmp";
+    std::size_t next = 0;
     for (char& c : name) {
         if (c == 'X')
-            c = kAlphabet[pick(engine)];
+            c = kAlphabet[random[next++] % kAlphabet.size()];
     }
     return name;
+}
+
+int HandleOf(const Folder& folder)
+{
+    return folder.handle < 0 ? AT_FDCWD : folder.handle;
 }
 
 } // namespace
@@ -93,31 +102,50 @@ bool PosixFileSystem::isValidName(std::string_view name) const
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-FileStatus PosixFileSystem::status(const std::string& name)
+Folder PosixFileSystem::openFolder(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowLastError();
+    return Folder{fd};
+}
+
+void PosixFileSystem::closeFolder(const Folder& folder) noexcept
+{
+    if (folder.handle >= 0)
+        ::close(folder.handle);
+}
+
+FileStatus PosixFileSystem::status(const Folder& folder, const std::string& name)
 {
     struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0) {
+    if (::fstatat(HandleOf(folder), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return {};
         ThrowLastError();
     }
+    if (S_ISDIR(st.st_mode))
+        return {FileStatus::Type::Folder, 0, false};
+    if (S_ISLNK(st.st_mode))
+        return {FileStatus::Type::Link, 0, false};
     if (!S_ISREG(st.st_mode))
         return {FileStatus::Type::Other, 0, false};
 
     // The super-user may write any file, but a file that nobody may write stays read-only for the
     // program too: a passport marked read-only is meant to be kept, whoever saves.
-    const bool writable =
-        (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+    const bool writable = (st.st_mode & 0222) != 0 &&
+                          ::faccessat(HandleOf(folder), name.c_str(), W_OK, AT_EACCESS) == 0;
     return {FileStatus::Type::Regular, static_cast<unsigned>(st.st_mode & 0777), writable};
 }
 
-OpenFile PosixFileSystem::createTemporary(std::optional<unsigned> permissions)
+OpenFile PosixFileSystem::createTemporary(const Folder& folder, std::optional<unsigned> permissions)
 {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string name = TemporaryName();
         // Without given permissions, 0666 under the umask is what any new file gets.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::openat(HandleOf(folder), name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR)
                 continue;
@@ -127,7 +155,7 @@ OpenFile PosixFileSystem::createTemporary(std::optional<unsigned> permissions)
         if (permissions && ::fchmod(fd, static_cast<mode_t>(*permissions)) != 0) {
             const int error = errno;
             ::close(fd);
-            remove(file.name);
+            remove(folder, file.name);
             ThrowErrno(error);
         }
         return file;
@@ -163,25 +191,27 @@ void PosixFileSystem::close(const OpenFile& file)
         ThrowLastError();
 }
 
-void PosixFileSystem::rename(const std::string& from, const std::string& to)
+void PosixFileSystem::rename(const Folder& folder, const std::string& from, const std::string& to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    if (::renameat(HandleOf(folder), from.c_str(), HandleOf(folder), to.c_str()) != 0)
         ThrowLastError();
 }
 
-void PosixFileSystem::remove(const std::string& name) noexcept
+void PosixFileSystem::remove(const Folder& folder, const std::string& name) noexcept
 {
-    ::unlink(name.c_str());
+    ::unlinkat(HandleOf(folder), name.c_str(), 0);
 }
 
-void PosixFileSystem::syncDirectory() noexcept
+void PosixFileSystem::syncDirectory(const Folder& folder) noexcept
 {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool current = folder.handle < 0;
+    const int fd = current ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : folder.handle;
     if (fd < 0)
         return;
     while (::fsync(fd) != 0 && errno == EINTR) {
     }
-    ::close(fd);
+    if (current)
+        ::close(fd);
 }
 
 FileSystem& SystemFileSystem()

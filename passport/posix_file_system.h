@@ -13,14 +13,16 @@ int CodeOfErrno(int error);
 class PosixFileSystem final : public FileSystem {
 public:
     bool isValidName(std::string_view name) const override;
-    FileStatus status(const std::string& name) override;
-    OpenFile createTemporary(std::optional<unsigned> permissions) override;
+    Folder openFolder(const std::string& path) override;
+    void closeFolder(const Folder& folder) noexcept override;
+    FileStatus status(const Folder& folder, const std::string& name) override;
+    OpenFile createTemporary(const Folder& folder, std::optional<unsigned> permissions) override;
     void write(const OpenFile& file, std::string_view bytes) override;
     void sync(const OpenFile& file) override;
     void close(const OpenFile& file) override;
-    void rename(const std::string& from, const std::string& to) override;
-    void remove(const std::string& name) noexcept override;
-    void syncDirectory() noexcept override;
+    void rename(const Folder& folder, const std::string& from, const std::string& to) override;
+    void remove(const Folder& folder, const std::string& name) noexcept override;
+    void syncDirectory(const Folder& folder) noexcept override;
 };
 
 } // namespace passport

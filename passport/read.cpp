@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 namespace passport {
 
@@ -35,30 +33,70 @@ struct Layout {
     }
 };
 
+// Collects the problems of one file, keeping only the first ones in line order, however many
+// there are: the same as sorting them all by line and cutting the list, in bounded memory.
 class Problems {
 public:
+    explicit Problems(std::size_t keep) : keep_(keep) {}
+
     void add(std::size_t lineIndex, std::string message)
     {
-        list_.push_back({LineNumber(lineIndex), std::move(message)});
+        push(LineNumber(lineIndex), std::move(message));
     }
-    void addForFile(std::string message) { list_.push_back({0, std::move(message)}); }
-    std::size_t size() const { return list_.size(); }
-
-    std::vector<ReadProblem> take()
+    // A fixed message is copied only when it is kept: a damaged file can repeat one on every line.
+    void add(std::size_t lineIndex, std::string_view message)
     {
-        std::stable_sort(
-            list_.begin(), list_.end(),
-            [](const ReadProblem& a, const ReadProblem& b) { return a.line < b.line; });
-        return std::move(list_);
+        const int line = LineNumber(lineIndex);
+        if (kept_.size() < keep_ || (keep_ > 0 && line < kept_.front().problem.line))
+            push(line, std::string(message));
+        else
+            ++count_;
+    }
+    void addForFile(std::string message) { push(0, std::move(message)); }
+    std::size_t size() const { return count_; }
+
+    void moveInto(ReadResult& result)
+    {
+        std::sort_heap(kept_.begin(), kept_.end(), Before);
+        result.problems.clear();
+        result.problems.reserve(kept_.size());
+        for (Kept& kept : kept_)
+            result.problems.push_back(std::move(kept.problem));
+        result.omittedProblems = count_ - kept_.size();
+        kept_.clear();
     }
 
 private:
+    struct Kept {
+        ReadProblem problem;
+        std::size_t order; // problems of one line keep the order in which they were found
+    };
+    static bool Before(const Kept& a, const Kept& b)
+    {
+        return a.problem.line != b.problem.line ? a.problem.line < b.problem.line
+                                                : a.order < b.order;
+    }
     static int LineNumber(std::size_t index)
     {
         constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
         return static_cast<int>(std::min(index + 1, kMax));
     }
-    std::vector<ReadProblem> list_;
+    void push(int line, std::string message)
+    {
+        Kept kept{{line, std::move(message)}, count_++};
+        if (kept_.size() < keep_) {
+            kept_.push_back(std::move(kept));
+            std::push_heap(kept_.begin(), kept_.end(), Before);
+        } else if (keep_ > 0 && Before(kept, kept_.front())) {
+            std::pop_heap(kept_.begin(), kept_.end(), Before);
+            kept_.back() = std::move(kept);
+            std::push_heap(kept_.begin(), kept_.end(), Before);
+        }
+    }
+
+    std::size_t keep_;
+    std::size_t count_ = 0;
+    std::vector<Kept> kept_; // a heap whose front is the last one kept
 };
 
 // Messages are built from Windows-1251 views, which carry no terminating zero.
@@ -153,45 +191,62 @@ std::string_view ToCp1251(std::string_view bytes, std::string& storage, Problems
 
 // --- Lines --------------------------------------------------------------------------------------
 
-std::vector<Line> SplitLines(std::string_view text)
-{
-    std::vector<Line> lines;
-    lines.reserve(kCount + 8);
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t lf = text.find('\n', pos);
+// The lines of the text, split once. Only where each line starts is stored, four bytes a line,
+// since a file of nothing but line ends has millions of them.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text)
+    {
+        static_assert(kMaxPassportFileSize <= std::numeric_limits<std::uint32_t>::max());
+        starts_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        for (std::size_t pos = 0; pos < text.size();) {
+            starts_.push_back(static_cast<std::uint32_t>(pos));
+            const std::size_t lf = text.find('\n', pos);
+            pos = lf == std::string_view::npos ? text.size() : lf + 1;
+        }
+    }
+
+    std::size_t size() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+    Line back() const { return (*this)[size() - 1]; }
+
+    Line operator[](std::size_t index) const
+    {
+        const std::size_t start = starts_[index];
+        const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
         Line line;
-        if (lf == std::string_view::npos) {
-            line.text = text.substr(pos);
-            line.terminated = false;
-            pos = text.size();
-        } else {
-            line.text = text.substr(pos, lf - pos);
+        line.text = text_.substr(start, end - start);
+        line.terminated = line.text.ends_with('\n');
+        if (line.terminated) {
+            line.text.remove_suffix(1);
             line.bareLf = !line.text.ends_with('\r');
-            pos = lf + 1;
         }
         if (line.text.ends_with('\r'))
             line.text.remove_suffix(1);
-        lines.push_back(line);
+        return line;
     }
-    return lines;
-}
+
+private:
+    std::string_view text_;
+    std::vector<std::uint32_t> starts_;
+};
 
 // Problems of single lines that do not touch the order of the entries.
-void CheckLineEnds(const std::vector<Line>& lines, bool checkByte98, Problems& problems)
+void CheckLineEnds(const Lines& lines, bool checkByte98, Problems& problems)
 {
     std::size_t firstBareLf = kNone;
     std::size_t bareLfCount = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
+        const Line line = lines[i];
         if (line.bareLf) {
             if (firstBareLf == kNone)
                 firstBareLf = i;
             ++bareLfCount;
         }
         if (line.text.find('\r') != std::string_view::npos)
-            problems.add(i, std::string("CR без LF внутри строки"_cp1251));
+            problems.add(i, "CR без LF внутри строки"_cp1251);
         if (checkByte98 && line.text.find('\x98') != std::string_view::npos)
-            problems.add(i, std::string("байт 0x98, которого нет в Windows-1251"_cp1251));
+            problems.add(i, "байт 0x98, которого нет в Windows-1251"_cp1251);
     }
     if (bareLfCount == 1) {
         problems.add(firstBareLf, std::string("строка кончается LF без CR"_cp1251));
@@ -229,9 +284,18 @@ bool ValueIsWellFormed(const Line& line, std::size_t entry)
     return true;
 }
 
+constexpr std::size_t kShortestLabel = [] {
+    std::size_t shortest = kEntries[0].label.size();
+    for (const Entry& entry : kEntries)
+        shortest = std::min(shortest, entry.label.size());
+    return shortest;
+}();
+
 // The entry whose label begins the line, the longest one if several do.
 std::optional<std::size_t> LabelOf(const Line& line)
 {
+    if (line.text.size() < kShortestLabel)
+        return std::nullopt; // a damaged file may have millions of such lines
     std::optional<std::size_t> best;
     for (std::size_t e = 0; e < kCount; ++e) {
         if (HasLabel(line, e) && (!best || Label(e).size() > Label(*best).size()))
@@ -247,8 +311,7 @@ std::optional<std::size_t> LabelOf(const Line& line)
 // readings are found from the end backwards: starts[e] lists, in order, the lines at which
 // entries e to 56 can begin. The first reading then lets each memo end at its earliest possible
 // line; a memo with a second possible end makes the file ambiguous.
-std::optional<Layout> FindFirstReading(const std::vector<Line>& lines, bool strict,
-                                       Problems& problems)
+std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems& problems)
 {
     const auto fits = [&](std::size_t line, std::size_t entry) {
         return HasLabel(lines[line], entry) && (!strict || ValueIsWellFormed(lines[line], entry));
@@ -284,10 +347,11 @@ std::optional<Layout> FindFirstReading(const std::vector<Line>& lines, bool stri
             const std::vector<std::size_t>& next = starts[e + 1];
             const auto end = std::upper_bound(next.begin(), next.end(), t);
             if (end + 1 != next.end()) {
-                problems.add(*end, Concat({"неоднозначно: строку можно прочесть и как продолжение "
-                                           "записи "_cp1251,
-                                           Quoted(Label(e)), ", и как запись "_cp1251,
-                                           Quoted(Label(e + 1)), "; прочитана как запись"_cp1251}));
+                problems.add(*end,
+                             Concat({kAmbiguityProblem,
+                                     " строку можно прочесть и как продолжение записи "_cp1251,
+                                     Quoted(Label(e)), ", и как запись "_cp1251,
+                                     Quoted(Label(e + 1)), "; прочитана как запись"_cp1251}));
             }
             t = *end;
         } else {
@@ -317,7 +381,7 @@ void ReportMissing(std::size_t from, std::size_t to, std::size_t line, bool atEn
 
 // When no reading fits, walks the file once in the fixed order, taking each label where it is
 // found and saying what is missing, repeated or left over, so that every fault gets a line.
-Layout WalkBrokenFile(const std::vector<Line>& lines, Problems& problems)
+Layout WalkBrokenFile(const Lines& lines, Problems& problems)
 {
     Layout layout;
     const std::size_t n = lines.size();
@@ -376,16 +440,17 @@ Layout WalkBrokenFile(const std::vector<Line>& lines, Problems& problems)
     return layout;
 }
 
-bool HasAnyFieldLabel(const std::vector<Line>& lines)
+bool HasAnyFieldLabel(const Lines& lines)
 {
-    return std::any_of(lines.begin(), lines.end(), [](const Line& line) {
-        const std::optional<std::size_t> label = LabelOf(line);
-        return label && *label > 0;
-    });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<std::size_t> label = LabelOf(lines[i]);
+        if (label && *label > 0)
+            return true;
+    }
+    return false;
 }
 
-void Fill(const std::vector<Line>& lines, const Layout& layout, ReadResult& result,
-          Problems& problems)
+void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems& problems)
 {
     for (std::size_t e = 0; e < kCount; ++e) {
         const std::size_t first = layout.first[e];
@@ -416,42 +481,35 @@ void Fill(const std::vector<Line>& lines, const Layout& layout, ReadResult& resu
     }
 }
 
-std::string SizeLimitMessage()
+} // namespace
+
+std::string FileTooLargeMessage()
 {
     return std::string("файл больше "_cp1251) + std::to_string(kMaxPassportFileSize >> 20) +
            std::string(" МБ: это не паспорт работы"_cp1251);
 }
 
-ReadResult Unreadable(std::string message)
+ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
 {
     ReadResult result;
-    result.problems.push_back({0, std::move(message)});
-    return result;
-}
-
-} // namespace
-
-ReadResult ReadPassport(std::string_view bytes)
-{
-    ReadResult result;
-    Problems problems;
+    Problems problems(keptProblems);
     if (bytes.empty()) {
         problems.addForFile(std::string("файл пуст"_cp1251));
-        result.problems = problems.take();
+        problems.moveInto(result);
         return result;
     }
     if (bytes.size() > kMaxPassportFileSize) {
-        problems.addForFile(SizeLimitMessage());
-        result.problems = problems.take();
+        problems.addForFile(FileTooLargeMessage());
+        problems.moveInto(result);
         return result;
     }
 
     std::string converted;
     const std::string_view text = ToCp1251(bytes, converted, problems);
-    const std::vector<Line> lines = SplitLines(text);
+    const Lines lines(text);
     if (lines.empty()) { // a byte-order mark and nothing else
         problems.addForFile(std::string("файл пуст"_cp1251));
-        result.problems = problems.take();
+        problems.moveInto(result);
         return result;
     }
     CheckLineEnds(lines, text.data() == bytes.data(), problems);
@@ -466,7 +524,7 @@ ReadResult ReadPassport(std::string_view bytes)
     if (!layout && !HasAnyFieldLabel(lines)) {
         problems.addForFile(std::string("в файле нет ни одной записи паспорта: он не в кодировке "
                                         "Windows-1251 или это не паспорт работы"_cp1251));
-        result.problems = problems.take();
+        problems.moveInto(result);
         return result;
     }
     if (!layout)
@@ -476,43 +534,8 @@ ReadResult ReadPassport(std::string_view bytes)
     if (!lines.back().terminated && layout->trailing == kNone)
         problems.add(lines.size() - 1,
                      std::string("в конце файла нет перевода строки (CR LF)"_cp1251));
-    result.problems = problems.take();
+    problems.moveInto(result);
     return result;
-}
-
-ReadResult ReadPassportFile(const std::filesystem::path& path)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) {
-        return Unreadable(error == std::errc::no_such_file_or_directory
-                              ? std::string("файл не найден"_cp1251)
-                          : error == std::errc::permission_denied
-                              ? std::string("нет доступа к файлу"_cp1251)
-                              : std::string("файл не удалось прочитать"_cp1251));
-    }
-    if (std::filesystem::is_directory(status))
-        return Unreadable(std::string("это папка, а не файл"_cp1251));
-    // Reading a pipe or a device could block for ever or never end.
-    if (!std::filesystem::is_regular_file(status))
-        return Unreadable(std::string("это не обычный файл"_cp1251));
-    if (std::filesystem::file_size(path, error) > kMaxPassportFileSize && !error)
-        return Unreadable(SizeLimitMessage());
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Unreadable(std::string("файл не удалось открыть для чтения"_cp1251));
-    std::string bytes;
-    std::array<char, 1 << 14> buffer{};
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-        // The file may have grown since its size was taken.
-        if (bytes.size() > kMaxPassportFileSize)
-            return Unreadable(SizeLimitMessage());
-    }
-    if (in.bad())
-        return Unreadable(std::string("ошибка при чтении файла"_cp1251));
-    return ReadPassport(bytes);
 }
 
 } // namespace passport

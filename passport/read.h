@@ -7,7 +7,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,17 +26,36 @@ struct ReadResult {
     // The entries (indices into kEntries) whose label and value were read. A field that is not
     // set here holds its default value, which tells nothing about the file.
     std::bitset<kEntries.size()> found;
-    // Every problem, in line order; empty when the file is exactly as the writer writes it.
+    // The problems, in line order: all of them, or the first ones up to the number asked for;
+    // empty when the file is exactly as the writer writes it.
     std::vector<ReadProblem> problems;
+    // Problems that were found after those kept, counted only, so that a file with millions of
+    // faults costs no more memory than one with a few.
+    std::size_t omittedProblems = 0;
     // More than one reading of the memo entries fits the file; the first one was taken and a
     // problem says where the readings part.
     bool ambiguous = false;
 
-    bool ok() const { return problems.empty(); }
+    bool ok() const { return problems.empty() && omittedProblems == 0; }
 };
+
+// The words that begin the problem saying where the readings of an ambiguous file part. A file
+// whose problems are all of this kind was read whole and gives its own bytes back when written
+// again; only a memo may end elsewhere than its author meant.
+inline constexpr std::string_view kAmbiguityProblem = "неоднозначно:"_cp1251;
+
+inline bool IsAmbiguity(const ReadProblem& problem)
+{
+    return problem.message.starts_with(kAmbiguityProblem);
+}
 
 // Files larger than this are refused unread: a typed passport is a few kilobytes.
 inline constexpr std::uintmax_t kMaxPassportFileSize = 16u << 20;
+
+inline constexpr std::size_t kAllProblems = std::numeric_limits<std::size_t>::max();
+
+// The problem of a file beyond kMaxPassportFileSize, in Windows-1251.
+std::string FileTooLargeMessage();
 
 // Reads the bytes of one passport file.
 //
@@ -44,10 +63,8 @@ inline constexpr std::uintmax_t kMaxPassportFileSize = 16u << 20;
 // order, each ending in CR LF, and nothing after the last one. A memo's continuation lines are
 // told from the next entry only by that order, so where more than one reading fits, the one whose
 // memos end earliest is taken and the file is reported as ambiguous. A file saved again as UTF-8
-// or UTF-16 is reported and then read after converting it back to Windows-1251.
-ReadResult ReadPassport(std::string_view bytes);
-
-// Reads the file at `path`. A file that cannot be read gives one problem at line 0.
-ReadResult ReadPassportFile(const std::filesystem::path& path);
+// or UTF-16 is reported and then read after converting it back to Windows-1251. Of the problems,
+// the first `keptProblems` in line order are kept and the rest only counted.
+ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems = kAllProblems);
 
 } // namespace passport

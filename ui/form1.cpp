@@ -8,6 +8,7 @@
 #include "ui/accessiblenames.h"
 #include "ui/controlkinds.h"
 #include "ui/cp1251input.h"
+#include "ui/dropfile.h"
 #include "ui/focusorder.h"
 #include "ui/pageswitch.h"
 #include "ui/readform.h"
@@ -37,6 +38,9 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
     NameFieldsBySharedCaptions(*clientArea());
     GuardCp1251Input(*clientArea());
     InstallPageSwitch(*PageControl1);
+    // Last, so that a file dropped onto a field opens the file before the field's own guard
+    // could take the file's name for text.
+    InstallFileDrop(*this);
 
     // A click on an empty part of the window leaves the focus where it was.
     setFocusPolicy(Qt::NoFocus);

@@ -2,23 +2,15 @@
 
 #include "app/encoding.h"
 #include "passport/entries.h"
+#include "ui/findcontrol.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <stdexcept>
 
 namespace form {
 
 namespace {
-
-template <typename Control> const Control& FindControl(const QWidget& form, std::string_view name)
-{
-    const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
-    if (const auto* control = form.findChild<const Control*>(objectName))
-        return *control;
-    throw std::logic_error("The form has no control named " + std::string(name));
-}
 
 QString ControlText(const QWidget& form, const passport::Entry& field)
 {

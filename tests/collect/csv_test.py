@@ -1,13 +1,17 @@
 """Reads the CSV table of passport-collect back with Python's csv module, and checks the
 command line: exit codes, messages, where the table goes."""
-import csv
-import io
 import os
-import stat
+import signal
 import subprocess
-import unittest
 
 import collect_helpers as helpers
+
+FORMULA_STARTS = "=+-@\t\r"
+
+
+def neutral(value):
+    """A cell as the CSV holds it: text that a spreadsheet would run gets an apostrophe."""
+    return "'" + value if value and value[0] in FORMULA_STARTS else value
 
 
 class CsvTable(helpers.CollectedTable):
@@ -16,9 +20,8 @@ class CsvTable(helpers.CollectedTable):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        with open(cls.output, "rb") as f:
-            cls.raw = f.read()
-        cls.records = list(csv.reader(io.StringIO(cls.raw.decode("utf-8-sig"), newline="")))
+        cls.raw = helpers.read(cls.output)
+        cls.records = helpers.read_csv(cls.raw)
         cls.header = cls.records[0]
 
     def test_utf8_with_byte_order_mark_and_crlf_rows(self):
@@ -28,48 +31,84 @@ class CsvTable(helpers.CollectedTable):
         # Outside quotes every line break ends a row with CR LF; inside a memo it is LF.
         self.assertEqual(self.raw.count(b"\r\n"), len(self.records))
 
-    def test_one_row_per_txt_file_with_status_and_cells(self):
+    def test_one_row_per_txt_file_in_every_subfolder_with_status_and_cells(self):
         self.assertEqual(len(self.header), 57)
         self.assertEqual(self.header[1], "Состояние")
-        expected = helpers.expected_rows(self.workspace.folder)
+        expected = helpers.expected_rows()
         rows = self.records[1:]
-        self.assertEqual([row[0] for row in rows], [name for name, _, _ in expected])
+        self.assertEqual([row[0] for row in rows], [neutral(name) for name, _, _ in expected])
         for row, (name, status, cells) in zip(rows, expected):
             with self.subTest(file=name):
                 self.assertEqual(len(row), 57)
                 self.assertEqual(row[1], status)
                 for title, value in cells.items():
-                    self.assertEqual(row[self.header.index(title)], value, title)
+                    self.assertEqual(row[self.header.index(title)], neutral(value), title)
 
     def test_without_output_the_table_goes_to_standard_output(self):
         result = helpers.run(self.workspace.folder)
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, self.raw)
-        self.assertEqual(result.stderr, b"", "no progress without a terminal")
+        self.assertEqual(result.stderr.decode(),
+                         "passport-collect: файлов в таблице: 9, в порядке: 3, с ошибками: 6\n"
+                         "passport-collect: с ошибками: $86473.txt, +550003.txt, 550003.txt, "
+                         "550005.txt, 550006.TXT и ещё 1\n")
 
     def test_all_good_files_give_exit_code_zero(self):
         good = [os.path.join(self.workspace.folder, name) for name in ("550000.txt", "550001.txt")]
         result = helpers.run(*good, good[0])
         self.assertEqual(result.returncode, 0, result.stdout.decode())
-        rows = list(csv.reader(io.StringIO(result.stdout.decode("utf-8-sig"), newline="")))
+        rows = helpers.read_csv(result.stdout)
         self.assertEqual([row[1] for row in rows[1:]], ["OK", "OK"], "a file named twice is one row")
+        self.assertEqual(result.stderr.decode(),
+                         "passport-collect: файлов в таблице: 2, в порядке: 2, с ошибками: 0\n")
+
+    def test_semicolons_give_the_same_table(self):
+        result = helpers.run("--delimiter", ";", self.workspace.folder)
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        self.assertIn(b"\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb;", result.stdout)
+        self.assertEqual(helpers.read_csv(result.stdout, delimiter=";"), self.records)
+        again = helpers.run(f"--delimiter=;", "-o", self.output, self.workspace.folder)
+        self.assertEqual(again.returncode, 1, again.stderr.decode())
+        self.assertEqual(helpers.read(self.output), result.stdout)
 
 
-class CommandLine(unittest.TestCase):
+class FormulaCells(helpers.WithWorkspace):
+    """Cells that a spreadsheet would run as formulas are shown as text."""
+    TITLES = ["=1+1", "+SUM(A1)", "-2+3", "@SUM(A1)", '=HYPERLINK("http://example.com/","x")',
+              "\tTAB", "\rCR", "1+1", "a=b", "; semicolon"]
+
     @classmethod
     def setUpClass(cls):
-        cls.workspace = helpers.Workspace()
+        super().setUpClass()
+        cls.folder = cls.workspace.subfolder("formulas")
+        for i, title in enumerate(cls.TITLES):
+            helpers.write(os.path.join(cls.folder, f"55010{i}.txt"),
+                          cls.workspace.passport(f"55010{i}", title))
+        helpers.write(os.path.join(cls.folder, "=1+2.txt"), cls.workspace.sample())
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.workspace.cleanup()
+    def test_every_cell_that_starts_a_formula_gets_an_apostrophe(self):
+        for delimiter in (",", ";"):
+            with self.subTest(delimiter=delimiter):
+                result = helpers.run("--delimiter", delimiter, self.folder)
+                records = helpers.read_csv(result.stdout, delimiter)
+                title = records[0].index("Название работы:")
+                rows = {row[0]: row for row in records[1:]}
+                self.assertIn("'=1+2.txt", rows)
+                for i, value in enumerate(self.TITLES):
+                    self.assertEqual(rows[f"55010{i}.txt"][title], neutral(value), repr(value))
 
+
+class CommandLine(helpers.WithWorkspace):
     def test_bad_usage_gives_exit_code_two_and_a_russian_message(self):
+        folder = self.workspace.folder
         cases = [
             ([], "не указано ни одного файла или папки с паспортами"),
-            (["-o", "t.ods", self.workspace.folder], "должен кончаться на .xlsx или .csv"),
-            (["--bogus", self.workspace.folder], "неизвестный ключ --bogus"),
+            (["-o", "t.ods", folder], "должен кончаться на .xlsx или .csv"),
+            (["--bogus", folder], "неизвестный ключ --bogus"),
             ([os.path.join(self.workspace.path, "missing")], "нет такого файла или папки"),
+            (["--delimiter", "\t", folder], "может быть только «,» или «;»"),
+            (["--delimiter", ";", "-o", "t.xlsx", folder], "только для таблицы CSV"),
+            ([folder, "--delimiter"], "после --delimiter нужен разделитель"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -78,32 +117,13 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.stdout, b"")
                 self.assertIn(message, result.stderr.decode())
 
-    def test_help(self):
+    def test_help_tells_the_delimiter_and_the_apostrophe(self):
         result = helpers.run("--help")
         self.assertEqual(result.returncode, 0)
-        self.assertIn("Использование: passport-collect", result.stdout.decode())
-
-    def test_unwritable_output_gives_exit_code_two_and_keeps_the_old_table(self):
-        folder = os.path.join(self.workspace.path, "locked")
-        os.mkdir(folder)
-        old = os.path.join(folder, "table.csv")
-        with open(old, "wb") as f:
-            f.write(b"old")
-        os.chmod(folder, stat.S_IRUSR | stat.S_IXUSR)
-        try:
-            if os.access(folder, os.W_OK):
-                self.skipTest("running as a user whom permissions do not stop")
-            for name in ("table.csv", "table.xlsx"):
-                with self.subTest(output=name):
-                    result = helpers.run("-o", os.path.join(folder, name), self.workspace.folder)
-                    self.assertEqual(result.returncode, 2)
-                    self.assertIn("таблицу не удалось записать", result.stderr.decode())
-                    self.assertIn("нет доступа", result.stderr.decode())
-        finally:
-            os.chmod(folder, stat.S_IRWXU)
-        with open(old, "rb") as f:
-            self.assertEqual(f.read(), b"old")
-        self.assertEqual(os.listdir(folder), ["table.csv"])
+        text = result.stdout.decode()
+        self.assertIn("Использование: passport-collect", text)
+        self.assertIn("--delimiter ';'", text)
+        self.assertIn("ставится апостроф", text)
 
     def test_output_into_a_missing_folder_gives_exit_code_two(self):
         for name in ("table.csv", "table.xlsx"):
@@ -118,17 +138,43 @@ class CommandLine(unittest.TestCase):
         os.mkdir(output)
         result = helpers.run("-o", output, self.workspace.folder)
         self.assertEqual(result.returncode, 2)
-        self.assertIn("это папка", result.stderr.decode())
+        self.assertIn("таблицу не удалось записать в " + output + ": это папка",
+                      result.stderr.decode())
 
-    def test_full_standard_output_gives_exit_code_two(self):
+
+class StandardOutput(helpers.WithWorkspace):
+    """A standard output that cannot take the table is said so in words."""
+
+    def run_to(self, stdout, preexec_fn=None):
+        result = subprocess.run([helpers.COLLECT, self.workspace.folder], stdout=stdout,
+                                stderr=subprocess.PIPE, preexec_fn=preexec_fn,
+                                timeout=helpers.HANG)
+        self.assertEqual(result.returncode, 2)
+        message = result.stderr.decode().splitlines()[0]
+        self.assertTrue(message.startswith(
+            "passport-collect: таблицу не удалось записать в стандартный вывод: "), message)
+        self.assertFalse(any(c.isdigit() for c in message), message)
+        return message
+
+    def test_full_disk(self):
         if not os.path.exists("/dev/full"):
             self.skipTest("no /dev/full")
         with open("/dev/full", "wb") as full:
-            result = subprocess.run([helpers.COLLECT, self.workspace.folder], stdout=full,
-                                    stderr=subprocess.PIPE)
-        self.assertEqual(result.returncode, 2)
-        self.assertIn("на диске нет места", result.stderr.decode())
+            self.assertIn("на диске нет места", self.run_to(full))
+
+    def test_closed_output(self):
+        self.assertIn("поток закрыт", self.run_to(None, lambda: os.close(1)))
+
+    def test_reader_gone(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            message = self.run_to(write_end,
+                                  lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        finally:
+            os.close(write_end)
+        self.assertIn("программа, читавшая вывод, уже закрыла его", message)
 
 
 if __name__ == "__main__":
-    unittest.main()
+    helpers.main()

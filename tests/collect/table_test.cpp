@@ -14,7 +14,7 @@ constexpr std::size_t kStatus = 1;
 
 CollectedFile Collected(std::string fileName, const TPassport& passport)
 {
-    return {"in/" + fileName, fileName, ReadPassport(FormatPassportFile(passport))};
+    return {"in/" + fileName, fileName, ReadPassport(FormatPassportFile(passport)), {}};
 }
 
 CollectedFile Named(std::string_view id)
@@ -66,7 +66,7 @@ TEST(BuildTable, StatusListsReadProblemsChecksAndAWrongFileName)
     p.Title.clear();
     std::string bytes = FormatPassportFile(p);
     bytes.replace(bytes.find("TRUE"), 4, "Yes");
-    const std::vector files{CollectedFile{"a.txt", "a.txt", ReadPassport(bytes)}};
+    const std::vector files{CollectedFile{"a.txt", "a.txt", ReadPassport(bytes), {}}};
     const Table table = BuildTable(files);
 
     EXPECT_EQ(table.rows[0][kStatus],
@@ -80,7 +80,7 @@ TEST(BuildTable, StatusListsReadProblemsChecksAndAWrongFileName)
 
 TEST(BuildTable, FileOfWhichNothingWasReadGetsNoCheckMessages)
 {
-    const std::vector files{CollectedFile{"x.txt", "x.txt", ReadPassport("")}};
+    const std::vector files{CollectedFile{"x.txt", "x.txt", ReadPassport(""), {}}};
     EXPECT_EQ(BuildTable(files).rows[0][kStatus], "файл пуст");
 }
 
@@ -122,6 +122,40 @@ TEST(BuildTable, FileNameMayHaveBeenRecodedToUtf8)
     // Both files are the same work, so they collide; neither name is wrong.
     for (const std::vector<std::string>& row : table.rows)
         EXPECT_EQ(row[kStatus].find("имя файла"), std::string::npos) << row[kStatus];
+}
+
+// The status lists the first problems and counts the rest, in Russian plural forms, the reader's
+// uncounted ones among them.
+TEST(BuildTable, StatusListsTheFirstProblemsAndCountsTheRest)
+{
+    const std::pair<std::size_t, std::string> cases[] = {
+        {1, "и ещё 1 ошибка"},     {2, "и ещё 2 ошибки"},
+        {5, "и ещё 5 ошибок"},     {11, "и ещё 11 ошибок"},
+        {21, "и ещё 21 ошибка"},   {24, "и ещё 24 ошибки"},
+        {112, "и ещё 112 ошибок"}, {5'592'355, "и ещё 5592355 ошибок"},
+    };
+    for (const auto& [more, last] : cases) {
+        CollectedFile file{"x.txt", "x.txt", {}, {}};
+        for (std::size_t i = 0; i < kMaxListedProblems; ++i)
+            file.read.problems.push_back({static_cast<int>(i + 1), "x"});
+        file.read.omittedProblems = more;
+        const std::string status = BuildTable(std::vector{file}).rows[0][kStatus];
+        EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), 50);
+        EXPECT_TRUE(status.starts_with("строка 1: x\nстрока 2: x\n")) << status;
+        EXPECT_TRUE(status.ends_with("\nстрока 50: x\n" + last)) << status;
+    }
+}
+
+// Cells take no control character that a workbook cannot hold, nor malformed UTF-8.
+TEST(BuildTable, CellsArePrintable)
+{
+    TPassport p = SamplePassport();
+    p.Title = std::string("a\0b\x01\tc\x1F", 7);
+    const std::vector files{
+        CollectedFile{"in/\xFF\x01.txt", "x.txt", ReadPassport(FormatPassportFile(p)), {}}};
+    const Table table = BuildTable(files);
+    EXPECT_EQ(table.rows[0][ColumnOf(table, "Название работы:")], "a\uFFFDb\uFFFD\tc\uFFFD");
+    EXPECT_EQ(table.rows[0][0], "in/\uFFFD\uFFFD.txt");
 }
 
 TEST(BuildTable, CellsBeyondTheLimitAreCutAndSaidSo)

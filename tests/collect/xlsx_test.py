@@ -1,6 +1,8 @@
-"""Reads the XLSX table of passport-collect back with openpyxl."""
+"""Reads the XLSX table of passport-collect back with openpyxl, and its sheet's XML."""
 import os
+import re
 import unittest
+import zipfile
 
 import openpyxl
 
@@ -20,10 +22,14 @@ class XlsxTable(helpers.CollectedTable):
     def rows(self):
         return list(self.sheet.iter_rows(min_row=2, values_only=True))
 
-    def test_problems_give_exit_code_one_and_nothing_on_stderr(self):
+    def test_problems_give_exit_code_one_and_a_summary_on_stderr(self):
         self.assertEqual(self.result.returncode, 1, self.result.stderr.decode())
         self.assertEqual(self.result.stdout, b"")
-        self.assertEqual(self.result.stderr, b"")
+        self.assertEqual(self.result.stderr.decode(),
+                         f"passport-collect: таблица записана в {self.output}\n"
+                         "passport-collect: файлов в таблице: 9, в порядке: 3, с ошибками: 6\n"
+                         "passport-collect: с ошибками: $86473.txt, +550003.txt, 550003.txt, "
+                         "550005.txt, 550006.TXT и ещё 1\n")
 
     def test_header_is_the_file_the_status_and_the_labels(self):
         self.assertEqual(len(self.header), 57)
@@ -45,8 +51,8 @@ class XlsxTable(helpers.CollectedTable):
         self.assertGreaterEqual(self.sheet.column_dimensions[title].width,
                                 len("Модель ветряной мельницы"))
 
-    def test_one_row_per_txt_file_with_status_and_cells(self):
-        expected = helpers.expected_rows(self.workspace.folder)
+    def test_one_row_per_txt_file_in_every_subfolder_with_status_and_cells(self):
+        expected = helpers.expected_rows()
         rows = self.rows()
         self.assertEqual([row[0] for row in rows], [name for name, _, _ in expected])
         for row, (name, status, cells) in zip(rows, expected):
@@ -83,5 +89,45 @@ class XlsxTable(helpers.CollectedTable):
                          "\ufffd" * 4 + " ветряной мельницы")
 
 
+    def test_rows_are_high_enough_for_their_lines(self):
+        # Line 1 is the header, whose longest titles wrap in three lines; the memo of 550000.txt
+        # has two lines, and the status of 550003.txt is longer than its column is wide.
+        names = [row[0] for row in self.rows()]
+        heights = {names[r - 2]: self.sheet.row_dimensions[r].height
+                   for r in range(2, self.sheet.max_row + 1)}
+        self.assertEqual(heights["550000.txt"], 30)
+        self.assertEqual(heights["550001.txt"], 45, "three lines, the last one empty")
+        self.assertEqual(heights["550003.txt"], 30)
+        self.assertIsNone(heights["nested/550009.txt"], "one line keeps the default height")
+        self.assertEqual(self.sheet.row_dimensions[1].height, 45)
+
+
+class PlainStrings(unittest.TestCase):
+    """Whatever a cell begins with, the workbook holds it as a string, never as a formula."""
+    TITLES = ["=1+1", "+SUM(A1)", "-2+3", "@SUM(A1)", '=HYPERLINK("http://example.com/","x")']
+
+    def test_formula_texts_stay_text(self):
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        folder = workspace.subfolder("formulas")
+        for i, title in enumerate(self.TITLES):
+            helpers.write(os.path.join(folder, f"55010{i}.txt"),
+                          workspace.passport(f"55010{i}", title))
+        output = os.path.join(workspace.path, "formulas.xlsx")
+        result = helpers.run("-o", output, folder)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+
+        with zipfile.ZipFile(output) as book:
+            sheet = book.read("xl/worksheets/sheet1.xml").decode()
+        self.assertNotIn("<f>", sheet)
+        cells = re.findall(r"<c [^>]*>", sheet)
+        self.assertTrue(cells)
+        for cell in cells:
+            self.assertRegex(cell, r't="(s|inlineStr|str)"', cell)
+        loaded = openpyxl.load_workbook(output).worksheets[0]
+        titles = [row[3] for row in loaded.iter_rows(min_row=2, values_only=True)]
+        self.assertEqual(titles, self.TITLES)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    helpers.main()

@@ -1,10 +1,11 @@
 // The safe replace over a file system that fails wherever a test tells it to: every failure
-// passes out with its code, the temporary file is closed once and removed, and the target is
-// never touched.
+// passes out with its code, the temporary file is closed once and removed, the target is never
+// touched, and a folder opened for the replace is released on every way out.
 #include "case_name.h"
 #include "passport/atomic_write.h"
 #include "passport/file.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -13,12 +14,13 @@
 namespace passport {
 namespace {
 
-enum class Step { None, Status, Create, Write, Sync, Close, Rename };
+enum class Step { None, OpenFolder, Status, Create, Write, Sync, Close, Rename };
+
+constexpr int kFolderHandle = 3;
 
 class FakeFileSystem final : public FileSystem {
 public:
     Step failAt = Step::None;
-    int failCode = 0;
     FileStatus target;
 
     std::vector<std::string> calls;
@@ -26,13 +28,25 @@ public:
     std::string written;
 
     bool isValidName(std::string_view name) const override { return name.size() <= 255; }
-    FileStatus status(const std::string&) override
+    Folder openFolder(const std::string& path) override
     {
+        step(Step::OpenFolder, "open " + path);
+        return {kFolderHandle};
+    }
+    void closeFolder(const Folder& folder) noexcept override
+    {
+        EXPECT_EQ(folder.handle, kFolderHandle);
+        calls.push_back("close folder");
+    }
+    FileStatus status(const Folder& folder, const std::string&) override
+    {
+        seen(folder);
         step(Step::Status, "status");
         return target;
     }
-    OpenFile createTemporary(std::optional<unsigned> permissions) override
+    OpenFile createTemporary(const Folder& folder, std::optional<unsigned> permissions) override
     {
+        seen(folder);
         step(Step::Create, "create");
         createdWith = permissions;
         return {7, ".tmp"};
@@ -53,19 +67,37 @@ public:
         expectTemporary(file);
         step(Step::Close, "close");
     }
-    void rename(const std::string& from, const std::string& to) override
+    void rename(const Folder& folder, const std::string& from, const std::string& to) override
     {
+        seen(folder);
         step(Step::Rename, "rename " + from + " " + to);
     }
-    void remove(const std::string& name) noexcept override { calls.push_back("remove " + name); }
-    void syncDirectory() noexcept override { calls.push_back("syncdir"); }
+    void remove(const Folder& folder, const std::string& name) noexcept override
+    {
+        seen(folder);
+        calls.push_back("remove " + name);
+    }
+    void syncDirectory(const Folder& folder) noexcept override
+    {
+        seen(folder);
+        calls.push_back("syncdir");
+    }
+
+    // Every step of one replace works in the same folder.
+    std::optional<int> folderHandle;
 
 private:
+    void seen(const Folder& folder)
+    {
+        if (!folderHandle)
+            folderHandle = folder.handle;
+        EXPECT_EQ(folder.handle, *folderHandle);
+    }
     void step(Step which, std::string call)
     {
         calls.push_back(std::move(call));
         if (which == failAt)
-            throw IOError(failCode);
+            throw IOError(112, ENOSPC);
     }
     static void expectTemporary(const OpenFile& file)
     {
@@ -86,6 +118,20 @@ TEST(WriteFileAtomically, WritesSyncsClosesRenamesThenSyncsTheDirectory)
     EXPECT_EQ(fileSystem.createdWith, std::nullopt);
 }
 
+TEST(WriteFileAtomically, InAFolderEveryStepWorksInTheFolderOpenedOnce)
+{
+    FakeFileSystem fileSystem;
+    WriteFileAtomically(fileSystem, "out", "a.csv", "bytes");
+    EXPECT_EQ(fileSystem.calls, (Calls{"open out", "status", "create", "write", "sync", "close",
+                                       "rename .tmp a.csv", "syncdir", "close folder"}));
+    EXPECT_EQ(fileSystem.folderHandle, kFolderHandle);
+
+    FakeFileSystem current;
+    WriteFileAtomically(current, "", "a.csv", "bytes");
+    EXPECT_EQ(current.calls.front(), "status") << "the current directory needs no opening";
+    EXPECT_EQ(current.folderHandle, Folder{}.handle);
+}
+
 TEST(WriteFileAtomically, CarriesThePermissionsOver)
 {
     FakeFileSystem fileSystem;
@@ -94,13 +140,14 @@ TEST(WriteFileAtomically, CarriesThePermissionsOver)
     EXPECT_EQ(fileSystem.createdWith, 0640u);
 }
 
-// A refused target, or a step of the file system that fails with code 112.
+// A refused target, or a step of the file system that fails with code 112 (ENOSPC).
 struct FailureCase {
     const char* name;
     std::string fileName;
     FileStatus target;
     Step failAt;
     int code;
+    int systemError;
     Calls calls;
 
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -113,40 +160,69 @@ TEST_P(FailureTest, CleansUpAndPassesTheErrorOn)
     FakeFileSystem fileSystem;
     fileSystem.target = GetParam().target;
     fileSystem.failAt = GetParam().failAt;
-    fileSystem.failCode = 112;
     try {
         WriteFileAtomically(fileSystem, GetParam().fileName, "bytes");
         ADD_FAILURE() << "no error";
     } catch (const IOError& error) {
         EXPECT_EQ(error.code(), GetParam().code);
+        EXPECT_EQ(error.systemError(), GetParam().systemError);
     }
     EXPECT_EQ(fileSystem.calls, GetParam().calls);
 }
 
+// The same in a folder of its own, which is released whatever happens once it is open.
+TEST_P(FailureTest, InAFolderReleasesTheFolder)
+{
+    FakeFileSystem fileSystem;
+    fileSystem.target = GetParam().target;
+    fileSystem.failAt = GetParam().failAt;
+    EXPECT_THROW(WriteFileAtomically(fileSystem, "out", GetParam().fileName, "bytes"), IOError);
+    Calls expected = GetParam().calls;
+    if (!expected.empty()) { // the name is refused before the folder is opened
+        expected.insert(expected.begin(), "open out");
+        expected.push_back("close folder");
+    }
+    EXPECT_EQ(fileSystem.calls, expected);
+}
+
+TEST(WriteFileAtomically, AFolderThatCannotBeOpenedCreatesNothing)
+{
+    FakeFileSystem fileSystem;
+    fileSystem.failAt = Step::OpenFolder;
+    EXPECT_THROW(WriteFileAtomically(fileSystem, "out", "a.csv", "bytes"), IOError);
+    EXPECT_EQ(fileSystem.calls, Calls{"open out"});
+}
+
 constexpr FileStatus kMissing{};
 constexpr FileStatus kReadOnly{FileStatus::Type::Regular, 0444, false};
-constexpr FileStatus kFolder{FileStatus::Type::Other, 0, false};
+constexpr FileStatus kFolder{FileStatus::Type::Folder, 0, false};
+constexpr FileStatus kLink{FileStatus::Type::Link, 0, false};
+constexpr FileStatus kDevice{FileStatus::Type::Other, 0, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailureTest,
     ::testing::Values(
         // Refused before anything is created.
-        FailureCase{"InvalidName", std::string(256, 'a'), kMissing, Step::None, 3, {}},
-        FailureCase{"Folder", "a.txt", kFolder, Step::None, 5, {"status"}},
-        FailureCase{"ReadOnly", "a.txt", kReadOnly, Step::None, 5, {"status"}},
-        FailureCase{"Status", "a.txt", kMissing, Step::Status, 112, {"status"}},
-        FailureCase{"Create", "a.txt", kMissing, Step::Create, 112, {"status", "create"}},
+        FailureCase{"InvalidName", std::string(256, 'a'), kMissing, Step::None, 3, EINVAL, {}},
+        FailureCase{"Folder", "a.txt", kFolder, Step::None, 5, EISDIR, {"status"}},
+        FailureCase{"Link", "a.txt", kLink, Step::None, 5, ELOOP, {"status"}},
+        FailureCase{"Device", "a.txt", kDevice, Step::None, 5, EPERM, {"status"}},
+        FailureCase{"ReadOnly", "a.txt", kReadOnly, Step::None, 5, EACCES, {"status"}},
+        FailureCase{"Status", "a.txt", kMissing, Step::Status, 112, ENOSPC, {"status"}},
+        FailureCase{"Create", "a.txt", kMissing, Step::Create, 112, ENOSPC, {"status", "create"}},
         FailureCase{"Write",
                     "a.txt",
                     kMissing,
                     Step::Write,
                     112,
+                    ENOSPC,
                     {"status", "create", "write", "close", "remove .tmp"}},
         FailureCase{"Sync",
                     "a.txt",
                     kMissing,
                     Step::Sync,
                     112,
+                    ENOSPC,
                     {"status", "create", "write", "sync", "close", "remove .tmp"}},
         // A failed close has released the file already: it is not closed a second time.
         FailureCase{"Close",
@@ -154,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kMissing,
                     Step::Close,
                     112,
+                    ENOSPC,
                     {"status", "create", "write", "sync", "close", "remove .tmp"}},
         FailureCase{
             "Rename",
@@ -161,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
             kMissing,
             Step::Rename,
             112,
+            ENOSPC,
             {"status", "create", "write", "sync", "close", "rename .tmp a.txt", "remove .tmp"}}),
     testing::CaseName{});
 

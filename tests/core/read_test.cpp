@@ -3,11 +3,9 @@
 #include "passport/read.h"
 #include "sample_passports.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace passport {
 namespace {
@@ -79,7 +77,7 @@ TEST(ReadPassport, RandomRecordsComeBackUnlessTheFileIsAmbiguous)
         ASSERT_TRUE(HasLabelLikeContinuation(original)) << "record " << i;
         ASSERT_FALSE(result.problems.empty());
         for (const ReadProblem& problem : result.problems)
-            EXPECT_TRUE(problem.message.starts_with("неоднозначно"_cp1251)) << "record " << i;
+            EXPECT_TRUE(IsAmbiguity(problem)) << "record " << i;
         // The first reading is one that fits: writing it again gives the same bytes.
         EXPECT_EQ(FormatPassportFile(result.passport), FormatPassportFile(original));
     }
@@ -166,7 +164,7 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
              std::string out = "\xFF\xFE";
              const std::string utf8 = Cp1251ToUtf8(b);
              for (std::size_t pos = 0; pos < utf8.size();) {
-                 const char32_t cp = cp1251::NextCodePoint(utf8, pos);
+                 const char32_t cp = NextCodePoint(utf8, pos);
                  out += static_cast<char>(cp & 0xFF);
                  out += static_cast<char>(cp >> 8);
              }
@@ -288,47 +286,60 @@ TEST(ReadPassport, FieldsAroundAFaultAreStillRead)
     EXPECT_EQ(result.passport, SamplePassport());
 }
 
-class ReadPassportFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("read_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
-};
-
-TEST_F(ReadPassportFileTest, ReadsAFile)
+// Only the first problems in line order are kept; the rest are counted. The cut is the same as
+// cutting the full list, whatever order the problems were found in.
+TEST(ReadPassport, KeepsTheFirstProblemsAndCountsTheRest)
 {
-    const auto path = dir_ / "550000.txt";
-    std::ofstream(path, std::ios::binary) << SampleFile();
-    const ReadResult result = ReadPassportFile(path);
-    EXPECT_TRUE(result.ok());
-    EXPECT_EQ(result.passport, SamplePassport());
+    std::string bytes = ReplaceLine(SampleFile(), 5, "Раздел2:maybe\r\n"_cp1251);
+    bytes = ReplaceLine(bytes, 3, "Название работы:a\rb\n"_cp1251);
+    bytes.insert(LineStart(bytes, 16), "abc\r\n");
+    bytes = "\xEF\xBB\xBF" + Cp1251ToUtf8(bytes) + "\x1A";
+    const ReadResult all = ReadPassport(bytes);
+    ASSERT_GE(all.problems.size(), 5u);
+    EXPECT_EQ(all.omittedProblems, 0u);
+    for (std::size_t keep = 0; keep <= all.problems.size() + 1; ++keep) {
+        const ReadResult some = ReadPassport(bytes, keep);
+        const std::size_t kept = std::min(keep, all.problems.size());
+        const std::vector expected(all.problems.begin(),
+                                   all.problems.begin() + static_cast<std::ptrdiff_t>(kept));
+        EXPECT_EQ(some.problems, expected) << keep;
+        EXPECT_EQ(some.omittedProblems, all.problems.size() - kept) << keep;
+        EXPECT_FALSE(some.ok());
+        EXPECT_EQ(some.passport, all.passport);
+    }
 }
 
-TEST_F(ReadPassportFileTest, WhatCannotBeReadIsOneProblemForTheWholeFile)
+// A file of nothing but stray carriage returns has a problem on every one of its millions of
+// lines; only the few that a table shows are kept.
+TEST(ReadPassport, MillionsOfProblemsKeepOnlyTheFirst)
 {
-    const auto fifo = dir_ / "fifo.txt";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto big = dir_ / "big.txt";
-    std::ofstream(big, std::ios::binary).close();
-    std::filesystem::resize_file(big, kMaxPassportFileSize + 1);
+    constexpr std::size_t kLines = kMaxPassportFileSize / 3;
+    std::string bytes(3 * kLines, '\r');
+    for (std::size_t i = 2; i < bytes.size(); i += 3)
+        bytes[i] = '\n';
+    const ReadResult result = ReadPassport(bytes, 50);
+    ASSERT_EQ(result.problems.size(), 50u);
+    EXPECT_EQ(result.problems[0].line, 0) << "the problem of the whole file comes first";
+    for (std::size_t i = 1; i < 50; ++i)
+        EXPECT_EQ(result.problems[i], At(static_cast<int>(i), "CR без LF внутри строки"_cp1251));
+    EXPECT_EQ(result.omittedProblems, kLines + 1 - 50);
+}
 
-    const std::pair<std::filesystem::path, std::string_view> cases[] = {
-        {dir_ / "missing.txt", "файл не найден"_cp1251},
-        {dir_, "это папка, а не файл"_cp1251},
-        {fifo, "это не обычный файл"_cp1251},
-        {big, "файл больше 16 МБ: это не паспорт работы"_cp1251},
-    };
-    for (const auto& [path, message] : cases) {
-        const ReadResult result = ReadPassportFile(path);
-        EXPECT_EQ(result.problems, std::vector{At(0, message)}) << path;
-        EXPECT_FALSE(result.found.any());
+// A UTF-8 file whose bytes spell a NUL only in a form that UTF-8 forbids gets no NUL from it.
+TEST(ReadPassport, MalformedUtf8NeverBecomesANul)
+{
+    for (const std::string_view overlong : {"\xC0\x80", "\xE0\x80\x80", "\xF0\x80\x80\x80"}) {
+        std::string bytes = Cp1251ToUtf8(SampleFile());
+        bytes.insert(bytes.find("Модель"), overlong);
+        for (const std::string& file : {bytes, "\xEF\xBB\xBF" + bytes}) {
+            const ReadResult result = ReadPassport(file);
+            for (const Entry& entry : kFields) {
+                if (entry.text) {
+                    EXPECT_EQ((result.passport.*entry.text).find('\0'), std::string::npos)
+                        << entry.name;
+                }
+            }
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "form_fixture.h"
 
+#include "ui/readform.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTabBar>
@@ -53,6 +55,13 @@ void FormFixture::type(const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(key), {});
     }
+}
+
+FormState State(FormFixture& fixture)
+{
+    TForm1& form = fixture.form();
+    return {form::ReadForm(form), form.PageControl1->currentIndex(), !form.Panel1->isHidden(),
+            !form.Panel2->isHidden(), fixture.focusName()};
 }
 
 } // namespace formtest

@@ -2,6 +2,7 @@
 // message boxes are recorded instead of shown.
 #pragma once
 
+#include "passport/record.h"
 #include "scratch_directory.h"
 #include "shown_boxes.h"
 #include "ui/form1.h"
@@ -44,5 +45,18 @@ private:
     passport::testing::ShownBoxes boxes_;
     std::unique_ptr<TForm1> form_;
 };
+
+// What the user sees of the form: the values, the page, the panels and the focus.
+struct FormState {
+    passport::TPassport values;
+    int page = 0;
+    bool panel1 = false;
+    bool panel2 = false;
+    QString focus;
+
+    friend bool operator==(const FormState&, const FormState&) = default;
+};
+
+FormState State(FormFixture& fixture);
 
 } // namespace formtest

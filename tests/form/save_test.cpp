@@ -12,27 +12,11 @@
 #include <QTest>
 
 using formtest::FormFixture;
+using formtest::FormState;
+using formtest::State;
 using namespace passport;
 
 namespace {
-
-// Everything a save leaves alone: the values, the page, the panels and the focus.
-struct FormState {
-    TPassport values;
-    int page = 0;
-    bool panel1 = false;
-    bool panel2 = false;
-    QString focus;
-
-    friend bool operator==(const FormState&, const FormState&) = default;
-};
-
-FormState State(FormFixture& fixture)
-{
-    TForm1& form = fixture.form();
-    return {form::ReadForm(form), form.PageControl1->currentIndex(), !form.Panel1->isHidden(),
-            !form.Panel2->isHidden(), fixture.focusName()};
-}
 
 // A complete passport, on page 2 with its individual author's panel shown.
 void FillComplete(FormFixture& fixture)

@@ -58,10 +58,11 @@ head -n 1 "$tree/$copyright" |
 newest=$(zcat "$tree/$changelog" | head -n 1)
 [[ $newest == "passport ($version) "* ]] || fail "$changelog begins '$newest'"
 
-# The menu runs the launcher where this tree puts it, and shows an icon that the tree holds: the
-# scalable one and PNGs of several sizes.
+# The menu runs the launcher where this tree puts it, with the file to open, and shows an icon that
+# the tree holds: the scalable one and PNGs of several sizes.
 exec_line=$(grep -m1 '^Exec=' "$tree/$desktop")
-[ "$exec_line" = "Exec=\"$prefix/$launcher\"" ] || fail "$desktop: $exec_line, not $prefix/$launcher"
+[ "$exec_line" = "Exec=\"$prefix/$launcher\" %f" ] ||
+    fail "$desktop: $exec_line, not $prefix/$launcher %f"
 icon=$(grep -m1 '^Icon=' "$tree/$desktop" | cut -d= -f2)
 [ -n "$(pick "/icons/hicolor/scalable/apps/$icon\.svg$")" ] || fail "no scalable icon $icon"
 icons=$(pick "/icons/hicolor/[0-9]+x[0-9]+/apps/$icon\.png$")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The command lines of the installed programs, with no display to connect to: commandline.sh BIN
-# --help and --version answer on standard output without one; a bad option is refused with exit
-# code 2; an argument that is no option is accepted, so the GUI goes on to start and, with no
-# display, fails with exit code 1.
+# --help and --version answer on standard output without one; a bad option, or a second file, is
+# refused with exit code 2; one argument that is no option is accepted, so the GUI goes on to start
+# and, with no display, fails with exit code 1.
 set -uo pipefail
 bin=$1
 tmp=$(mktemp -d)
@@ -59,6 +59,7 @@ check passport 2 '' "${refused}--versio" --versio
 check passport 2 '' "${refused}-\$" -
 check passport 1 '' 'Exception ' 550000.txt
 check passport 1 '' 'Exception ' -- --help
+check passport 2 '' 'passport: можно открыть только один файл паспорта' 550000.txt 550001.txt
 
 check passport-collect 0 'Использование: passport-collect ' '' --help
 check passport-collect 0 'passport-collect [0-9]' '' --version

@@ -21,6 +21,13 @@ case "$kind" in
         echo "$report"
         ! grep -vE '^[^:]+: hint: ' <<< "$report" | grep -q .
         no_placeholder "$file"
+        # Offered for text files under "Open with", and made the default program of none: no
+        # list of defaults is installed.
+        grep -qxF 'MimeType=text/plain;' "$file" || { echo "FAIL: $file offers no text/plain" >&2; exit 1; }
+        if grep -E '(^|/)(mimeapps|defaults)\.list$' "$manifest"; then
+            echo "FAIL: the tree makes the program a default" >&2
+            exit 1
+        fi
         ;;
     metainfo)
         file=$tree/$(grep -E '/metainfo/[^/]+\.metainfo\.xml$' "$manifest")

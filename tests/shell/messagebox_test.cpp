@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -15,6 +16,23 @@ using namespace Qt::StringLiterals;
 using passport::testing::CaptionOf;
 using passport::testing::ShownBoxes;
 using passport::testing::TextOf;
+
+namespace {
+
+// Shows `window`, active, with the focus on an edit box in it; nullptr if it does not become
+// active.
+QLineEdit* ShowWithFocusedEdit(QWidget& window)
+{
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    edit->setFocus();
+    return edit;
+}
+
+} // namespace
 
 class MessageBoxTest : public QObject {
     Q_OBJECT
@@ -27,6 +45,9 @@ private slots:
     void boxBelongsToNoWindowAndBlocksTheProgram();
     void sinkReplacesTheBoxWhileItLives();
     void savePassportShowsItsBoxesThroughTheShell();
+    void questionBox();
+    void questionAnswers_data();
+    void questionAnswers();
 };
 
 void MessageBoxTest::iconAndButton_data()
@@ -81,11 +102,8 @@ void MessageBoxTest::textAndCaption()
 void MessageBoxTest::boxBelongsToNoWindowAndBlocksTheProgram()
 {
     QWidget window;
-    auto* edit = new QLineEdit(&window);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    edit->setFocus();
+    QLineEdit* edit = ShowWithFocusedEdit(window);
+    QVERIFY(edit);
 
     QWidget* shown = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
@@ -144,6 +162,63 @@ void MessageBoxTest::savePassportShowsItsBoxesThroughTheShell()
     QCOMPARE(CaptionOf(recorder.boxes[0]), u"Ошибка: не заполнено одно из обязательных полей"_s);
     QCOMPARE(recorder.boxes[0].flags, 16u);
     QVERIFY(TextOf(recorder.boxes[0]).startsWith(u"\rНе указан индентификатор работы\r"_s));
+}
+
+void MessageBoxTest::questionBox()
+{
+    const auto box = shell::CreateQuestionBox("\xC0?", "\xDF");
+    QCOMPARE(box->icon(), QMessageBox::Question);
+    QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+    QCOMPARE(box->escapeButton(), box->button(QMessageBox::No));
+    QCOMPARE(box->text(), u"А?"_s);
+    QCOMPARE(box->windowTitle(), u"Я"_s);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(box->button(QMessageBox::Yes)->text(), u"Да"_s);
+    QCOMPARE(box->button(QMessageBox::No)->text(), u"Нет"_s);
+}
+
+void MessageBoxTest::questionAnswers_data()
+{
+    QTest::addColumn<QString>("answer"); // a button clicked, or a key pressed
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << "Yes" << true;
+    QTest::newRow("No") << "No" << false;
+    QTest::newRow("Enter takes the default") << "Enter" << false;
+    QTest::newRow("Escape") << "Escape" << false;
+}
+
+void MessageBoxTest::questionAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+    QWidget window;
+    QLineEdit* edit = ShowWithFocusedEdit(window);
+    QVERIFY(edit);
+
+    QWindow* transientParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        transientParent = box->windowHandle()->transientParent();
+        if (answer == u"Yes")
+            box->button(QMessageBox::Yes)->click();
+        else if (answer == u"No")
+            box->button(QMessageBox::No)->click();
+        else
+            QTest::keyClick(box, answer == u"Enter" ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QCOMPARE(shell::AskYesNo("?", "caption"), yes);
+    QCOMPARE(transientParent, window.windowHandle());
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+    // With a sink, the sink answers.
+    const shell::ScopedQuestionSink sink(
+        [](const std::string& text, const std::string&) { return text == "yes"; });
+    QVERIFY(shell::AskYesNo("yes", "caption"));
+    QVERIFY(!shell::AskYesNo("no", "caption"));
 }
 
 SHELL_TEST_MAIN(MessageBoxTest)

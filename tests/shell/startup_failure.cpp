@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[])
 {
-    return shell::RunProgram(argc, argv, []() -> std::unique_ptr<QWidget> {
+    return shell::RunProgram(argc, argv, [](const shell::CommandLine&) -> std::unique_ptr<QWidget> {
         throw std::runtime_error("The main window cannot be created");
     });
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace passport::collect {
 
@@ -19,12 +20,25 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix)
                       });
 }
 
+// The value of an option given as "--name VALUE" or "--name=VALUE"; no value when `arg` is
+// another option.
+std::optional<std::string_view> OptionValue(std::string_view arg, std::string_view name,
+                                            std::span<const char* const> args, std::size_t& i)
+{
+    if (arg == name)
+        return i + 1 < args.size() ? std::string_view(args[++i]) : std::string_view();
+    if (arg.starts_with(name) && arg.substr(name.size()).starts_with('='))
+        return arg.substr(name.size() + 1);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<Arguments, std::string> ParseArguments(std::span<const char* const> args)
 {
     Arguments result;
     bool haveOutput = false;
+    bool haveDelimiter = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -55,6 +69,16 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
                 return std::string("пустое имя файла таблицы");
             haveOutput = true;
             result.output = value;
+        } else if (const auto value = OptionValue(arg, "--delimiter", args, i)) {
+            if (haveDelimiter)
+                return std::string("разделитель указан дважды");
+            if (value->empty())
+                return std::string("после --delimiter нужен разделитель: «,» или «;»");
+            if (*value != "," && *value != ";")
+                return "разделитель полей CSV может быть только «,» или «;», а не «" +
+                       std::string(*value) + "»";
+            haveDelimiter = true;
+            result.delimiter = value->front();
         } else {
             return "неизвестный ключ " + std::string(arg);
         }
@@ -69,6 +93,8 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
         else
             return "файл таблицы должен кончаться на .xlsx или .csv: " + result.output;
     }
+    if (haveDelimiter && result.format == TableFormat::Xlsx)
+        return std::string("разделитель полей задаётся только для таблицы CSV");
     if (result.inputs.empty())
         return std::string("не указано ни одного файла или папки с паспортами");
     return result;
@@ -76,14 +102,28 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
 
 std::string UsageText()
 {
-    return "Использование: passport-collect [-o ТАБЛИЦА.xlsx|ТАБЛИЦА.csv] ФАЙЛ_ИЛИ_ПАПКА...\n"
+    return "Использование: passport-collect [-o ТАБЛИЦА.xlsx|ТАБЛИЦА.csv] [--delimiter ';']\n"
+           "                        ФАЙЛ_ИЛИ_ПАПКА...\n"
            "Собирает файлы паспортов работ в одну таблицу: строка на файл, его состояние\n"
-           "(OK или все найденные ошибки) и 55 полей паспорта.\n"
-           "Папка означает все её файлы *.txt. Без -o таблица выводится в формате CSV.\n"
+           "(OK или найденные ошибки) и 55 полей паспорта. Без -o таблица выводится\n"
+           "в формате CSV. В конце в стандартный поток ошибок выводится итог: сколько\n"
+           "файлов прочитано, сколько в порядке и какие с ошибками.\n"
            "\n"
-           "  -o ФАЙЛ     записать таблицу в ФАЙЛ: .xlsx (Excel) или .csv\n"
-           "  -h, --help  показать эту справку\n"
-           "  --version   показать версию программы\n"
+           "Папка означает все файлы *.txt в ней и во всех её папках; в первом столбце\n"
+           "стоит путь файла внутри папки. По символическим ссылкам программа не ходит,\n"
+           "а каналы, устройства и прочее, что не обычный файл, не читает: такие записи\n"
+           "получают строку, где сказано, что это.\n"
+           "\n"
+           "  -o ФАЙЛ             записать таблицу в ФАЙЛ: .xlsx (Excel) или .csv;\n"
+           "                      старая таблица заменяется, только когда новая готова\n"
+           "  --delimiter ';'     разделять поля CSV точкой с запятой, как ждут программы\n"
+           "                      с русскими настройками; по умолчанию запятая\n"
+           "  -h, --help          показать эту справку\n"
+           "  --version           показать версию программы\n"
+           "\n"
+           "В CSV перед ячейкой, которая начинается с =, +, -, @, табуляции или возврата\n"
+           "каретки, ставится апостроф ('), чтобы программа электронных таблиц не приняла\n"
+           "её за формулу. В XLSX все ячейки — простой текст.\n"
            "\n"
            "Код выхода: 0 — все файлы в порядке, 1 — в каком-то файле есть ошибки\n"
            "(таблица всё равно записана), 2 — неверный вызов или таблицу не удалось записать.\n";

@@ -15,6 +15,7 @@ struct Arguments {
     std::vector<std::string> inputs; // files and folders, as given
     std::string output;              // empty: CSV on standard output
     TableFormat format = TableFormat::Csv;
+    char delimiter = ','; // of CSV fields: ',' or ';'
     bool help = false;
     bool version = false;
 };

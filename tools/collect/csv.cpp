@@ -4,13 +4,20 @@ namespace passport::collect {
 
 namespace {
 
-void AppendField(std::string& out, std::string_view field)
+void AppendField(std::string& out, std::string_view field, char delimiter)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool formula =
+        !field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos;
+    const char specials[] = {delimiter, '"', '\r', '\n', '\0'};
+    if (field.find_first_of(specials) == std::string_view::npos) {
+        if (formula)
+            out += '\'';
         out += field;
         return;
     }
     out += '"';
+    if (formula)
+        out += '\'';
     for (const char c : field) {
         if (c == '"')
             out += '"';
@@ -19,27 +26,27 @@ void AppendField(std::string& out, std::string_view field)
     out += '"';
 }
 
-void AppendRow(std::string& out, std::span<const std::string> fields)
+void AppendRow(std::string& out, std::span<const std::string> fields, char delimiter)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            out += ',';
-        AppendField(out, fields[i]);
+            out += delimiter;
+        AppendField(out, fields[i], delimiter);
     }
     out += "\r\n";
 }
 
 } // namespace
 
-std::string FormatCsv(const Table& table)
+std::string FormatCsv(const Table& table, char delimiter)
 {
     std::string out = "\xEF\xBB\xBF";
     std::vector<std::string> header;
     for (const Column& column : table.columns)
         header.push_back(column.title);
-    AppendRow(out, header);
+    AppendRow(out, header, delimiter);
     for (const std::vector<std::string>& row : table.rows)
-        AppendRow(out, row);
+        AppendRow(out, row, delimiter);
     return out;
 }
 

@@ -5,9 +5,16 @@
 #include "tools/collect/table.h"
 
 #include <string>
+#include <string_view>
 
 namespace passport::collect {
 
-std::string FormatCsv(const Table& table);
+// The first characters that make a spreadsheet read a cell as a formula. A cell that begins with
+// one gets an apostrophe in front, as OWASP advises against CSV injection, so that a stranger's
+// "=HYPERLINK(...)" is shown as text and never run.
+inline constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+// `delimiter` is ',' or ';' (what spreadsheets set to a Russian locale expect).
+std::string FormatCsv(const Table& table, char delimiter = ',');
 
 } // namespace passport::collect

@@ -5,13 +5,17 @@
 #include "tools/collect/inputs.h"
 #include "tools/collect/output.h"
 #include "tools/collect/read_all.h"
+#include "tools/collect/summary.h"
+#include "tools/collect/system_error.h"
 #include "tools/collect/table.h"
 #include "tools/collect/xlsx.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <span>
-#include <unistd.h>
+#include <system_error>
 #include <variant>
 
 namespace {
@@ -30,16 +34,15 @@ void Say(const std::string& message)
 
 std::optional<std::string> WriteTable(const Table& table, const Arguments& arguments)
 {
-    if (arguments.output.empty())
-        return WriteToStandardOutput(FormatCsv(table));
-    if (arguments.format == TableFormat::Xlsx) {
-        return ReplaceFile(arguments.output, [&](const std::filesystem::path& path) {
-            return WriteXlsx(table, path);
-        });
+    if (arguments.format == TableFormat::Csv) {
+        const std::string bytes = FormatCsv(table, arguments.delimiter);
+        return arguments.output.empty() ? WriteToStandardOutput(bytes)
+                                        : WriteTableFile(arguments.output, bytes);
     }
-    return ReplaceFile(arguments.output, [&](const std::filesystem::path& path) {
-        return WriteBytes(path, FormatCsv(table));
-    });
+    std::string bytes;
+    if (std::optional<std::string> failure = FormatXlsx(table, bytes))
+        return failure;
+    return WriteTableFile(arguments.output, bytes);
 }
 
 int Run(std::span<const char* const> args)
@@ -70,15 +73,17 @@ int Run(std::span<const char* const> args)
 
     const Table table = BuildTable(ReadAll(inputs.files),
                                    arguments.format == TableFormat::Xlsx ? kXlsxCellLimit : 0);
-    const std::string target = arguments.output.empty() ? "стандартный вывод" : arguments.output;
-    if (const std::optional<std::string> failure = WriteTable(table, arguments)) {
+    const std::string target =
+        arguments.output.empty() ? "стандартный вывод" : DisplayName(arguments.output);
+    const std::optional<std::string> failure = WriteTable(table, arguments);
+    if (failure)
         Say("таблицу не удалось записать в " + target + ": " + *failure);
+    else if (!arguments.output.empty())
+        Say("таблица записана в " + target);
+    for (const std::string& line : SummaryLines(table))
+        Say(line);
+    if (failure)
         return kExitFailure;
-    }
-    if (!arguments.output.empty() && isatty(STDERR_FILENO) == 1) {
-        Say("таблица записана в " + target + ": файлов " + std::to_string(table.rows.size()) +
-            ", из них с ошибками " + std::to_string(table.rowsWithProblems));
-    }
     return table.rowsWithProblems > 0 ? kExitProblems : kExitOk;
 }
 
@@ -86,11 +91,21 @@ int Run(std::span<const char* const> args)
 
 int main(int argc, char* argv[])
 {
+    GuardStandardDescriptors();
     try {
         const auto count = static_cast<std::size_t>(argc > 0 ? argc - 1 : 0);
         return Run(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), count));
+    } catch (const std::bad_alloc&) {
+        Say("не удалось собрать таблицу: " + SystemErrorText(ENOMEM));
+    } catch (const std::system_error& error) {
+        // Threads that cannot start, and the like: the system's error, in the tool's words.
+        const std::error_category& category = error.code().category();
+        Say("непредвиденная ошибка: " +
+            (category == std::generic_category() || category == std::system_category()
+                 ? SystemErrorText(error.code().value())
+                 : std::string(error.what())));
     } catch (const std::exception& error) {
         Say(std::string("непредвиденная ошибка: ") + error.what());
-        return kExitFailure;
     }
+    return kExitFailure;
 }

@@ -1,23 +1,23 @@
 // Where the table goes: a file, replaced only by a complete new one, or standard output.
 #pragma once
 
-#include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace passport::collect {
 
-// Fills the file at the given path; gives a plain message when that fails.
-using FileWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
-
-// Lets `write` fill a temporary file beside `path`, then puts it in the place of `path`. On any
-// failure the temporary file is removed and an earlier file at `path` stays as it was.
-std::optional<std::string> ReplaceFile(const std::filesystem::path& path, const FileWriter& write);
-
-std::optional<std::string> WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+// Puts `bytes` in the place of the file at `path` through the library's one safe replace: an
+// unguessable temporary file beside it, forced onto the disk, then renamed over it. On failure
+// the old file stays as it was, and the result says why.
+std::optional<std::string> WriteTableFile(const std::string& path, std::string_view bytes);
 
 std::optional<std::string> WriteToStandardOutput(std::string_view bytes);
+
+// A descriptor among 0, 1 and 2 that the tool was started without would be handed to the next
+// file opened, and messages or the table would land in it. Each closed one is taken by
+// /dev/null; standard output that was closed still reports the failure when the table is
+// written there.
+void GuardStandardDescriptors();
 
 } // namespace passport::collect

@@ -1,6 +1,7 @@
 #include "tools/collect/read_all.h"
 
 #include "tools/collect/progress.h"
+#include "tools/collect/read_input.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,9 +30,7 @@ std::vector<CollectedFile> ReadAll(const std::vector<InputFile>& inputs)
     const auto work = [&](Progress* progress) {
         try {
             for (std::size_t i; (i = next++) < inputs.size();) {
-                const InputFile& input = inputs[i];
-                files[i] = {input.name, input.path.filename().string(),
-                            ReadPassportFile(input.path)};
+                files[i] = ReadInput(inputs[i], kMaxListedProblems);
                 ++done;
                 if (progress)
                     progress->update(done);

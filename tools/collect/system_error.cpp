@@ -1,6 +1,11 @@
 #include "tools/collect/system_error.h"
 
+#include "passport/file.h"
+#include "passport/io_codes.h"
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -8,33 +13,69 @@ namespace passport::collect {
 
 namespace {
 
-constexpr std::array<std::pair<std::errc, std::string_view>, 10> kTexts{{
-    {std::errc::no_such_file_or_directory, "нет такого файла или папки"},
-    {std::errc::permission_denied, "нет доступа"},
-    {std::errc::operation_not_permitted, "нет доступа"},
-    {std::errc::is_a_directory, "это папка"},
-    {std::errc::not_a_directory, "часть пути не папка"},
-    {std::errc::no_space_on_device, "на диске нет места"},
-    {std::errc::read_only_file_system, "диск только для чтения"},
-    {std::errc::filename_too_long, "слишком длинное имя"},
-    {std::errc::too_many_files_open, "открыто слишком много файлов"},
-    {std::errc::io_error, "ошибка ввода-вывода"},
+// Every path that the tool opens is opened without following a symbolic link at its end, so
+// ELOOP almost always means a link where a file or a folder was expected.
+constexpr std::array<std::pair<int, std::string_view>, 33> kTexts{{
+    {ENOENT, "нет такого файла или папки"},
+    {EACCES, "нет доступа"},
+    {EPERM, "операция не разрешена"},
+    {EISDIR, "это папка"},
+    {ENOTDIR, "часть пути не папка"},
+    {ELOOP, "это символическая ссылка (по ссылкам программа не ходит) или ссылки ведут по кругу"},
+    {ENAMETOOLONG, "слишком длинное имя"},
+    {EINVAL, "недопустимое имя или значение"},
+    {EEXIST, "файл с таким именем уже есть"},
+    {ENOTEMPTY, "папка не пуста"},
+    {EXDEV, "файл на другом диске"},
+    {ENOSPC, "на диске нет места"},
+    {EDQUOT, "исчерпана дисковая квота"},
+    {EFBIG, "файл больше, чем разрешено"},
+    {EOVERFLOW, "файл слишком велик"},
+    {EROFS, "диск только для чтения"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "в системе открыто слишком много файлов"},
+    {ENOMEM, "не хватает памяти"},
+    {EIO, "ошибка ввода-вывода: носитель повреждён или отключён"},
+    {ENXIO, "нет такого устройства или оно не готово"},
+    {ENODEV, "нет такого устройства"},
+    {EBUSY, "файл или устройство занято"},
+    {ETXTBSY, "файл занят другой программой"},
+    {EAGAIN, "ресурс временно недоступен"},
+    {EINTR, "операция прервана"},
+    {EBADF, "поток закрыт или открыт не для этого"},
+    {EPIPE, "программа, читавшая вывод, уже закрыла его"},
+    {ESTALE, "файл на сетевом диске больше недоступен"},
+    {ETIMEDOUT, "истекло время ожидания"},
+    {ENOTCONN, "сетевой диск отключён"},
+    {EHOSTDOWN, "сервер сетевого диска недоступен"},
+    {ENOTSUP, "операция не поддерживается"},
 }};
 
 } // namespace
 
-std::string SystemErrorText(const std::error_code& error)
-{
-    for (const auto& [condition, text] : kTexts) {
-        if (error == condition)
-            return std::string(text);
-    }
-    return "системная ошибка " + std::to_string(error.value());
-}
-
 std::string SystemErrorText(int errnum)
 {
-    return SystemErrorText(std::error_code(errnum, std::generic_category()));
+    for (const auto& [known, text] : kTexts) {
+        if (known == errnum)
+            return std::string(text);
+    }
+    if (const char* symbol = ::strerrorname_np(errnum))
+        return std::string("системная ошибка ") + symbol;
+    return "системная ошибка с кодом " + std::to_string(errnum);
+}
+
+std::string IOErrorText(const IOError& error)
+{
+    if (error.systemError() != 0)
+        return SystemErrorText(error.systemError());
+    switch (error.code()) {
+    case io_code::kInvalidFilename:
+        return "недопустимое имя файла";
+    case io_code::kAccessDenied:
+        return "нет доступа";
+    default:
+        return "ошибка ввода-вывода с кодом " + std::to_string(error.code());
+    }
 }
 
 } // namespace passport::collect

@@ -1,13 +1,21 @@
-// Plain Russian words for the failures of the operating system that the tool meets.
+// The one Russian vocabulary of the tool for what the operating system reports. Every message
+// that tells why a file, a folder or an output failed takes its words from here.
 #pragma once
 
 #include <string>
-#include <system_error>
+
+namespace passport {
+class IOError;
+}
 
 namespace passport::collect {
 
-// "нет доступа", "нет такого файла или папки", ... and a numbered text for the rest.
-std::string SystemErrorText(const std::error_code& error);
+// "нет доступа", "нет такого файла или папки", "открыто слишком много файлов", ... for an errno.
+// An errno without words of its own is named by its symbol, never by its number alone.
 std::string SystemErrorText(int errnum);
+
+// Why the core's safe replace failed: its system error in the words above, or the cause of a
+// refusal that the program made on its own.
+std::string IOErrorText(const IOError& error);
 
 } // namespace passport::collect

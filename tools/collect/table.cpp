@@ -19,11 +19,32 @@ namespace {
 constexpr std::size_t kIdEntry = 1;
 static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 
-// A file can have thousands of faults; a status cell that long helps nobody.
-constexpr std::size_t kMaxListedProblems = 50;
 constexpr std::size_t kMaxListedNames = 5;
 
 constexpr std::string_view kTxt = ".txt";
+
+// Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
+// each other control character becomes U+FFFD.
+void MakePrintable(std::string& utf8)
+{
+    const auto bad = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r');
+    };
+    if (std::none_of(utf8.begin(), utf8.end(), bad))
+        return;
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Utf8Step step = DecodeUtf8(utf8, pos);
+        if (step.valid && (step.codePoint >= 0x20 || !bad(static_cast<char>(step.codePoint))))
+            out.append(utf8, pos, step.length);
+        else
+            out += "\xEF\xBF\xBD";
+        pos += step.length;
+    }
+    utf8 = std::move(out);
+}
 
 // Memo lines are joined by CR LF in the file; a spreadsheet cell breaks its lines at LF alone.
 std::string CellText(std::string_view cp1251)
@@ -42,17 +63,63 @@ std::string CellText(std::string_view cp1251)
 // Cuts `utf8` after `limit` characters; says whether it did.
 bool CutToLimit(std::string& utf8, std::size_t limit)
 {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
-            continue;
-        if (characters++ == limit) {
-            utf8.resize(i);
-            return true;
-        }
-    }
-    return false;
+    const std::size_t size = Utf8PrefixSize(utf8, limit);
+    if (size == utf8.size())
+        return false;
+    utf8.resize(size);
+    return true;
 }
+
+// "1 ошибка", "2 ошибки", "5 ошибок", "21 ошибка", ...
+std::string ProblemCount(std::size_t n)
+{
+    const std::size_t lastTwo = n % 100;
+    const std::size_t last = n % 10;
+    const char* word = (last == 1 && lastTwo != 11)                                 ? "ошибка"
+                       : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "ошибки"
+                                                                                    : "ошибок";
+    return std::to_string(n) + " " + word;
+}
+
+// The lines of a status cell: the first kMaxListedProblems problems, in order, and a count of
+// the rest. Once one problem has been left out, every later one is only counted as well.
+class Status {
+public:
+    void add(std::string problem)
+    {
+        ++count_;
+        if (more_ == 0 && lines_.size() < kMaxListedProblems)
+            lines_.push_back(std::move(problem));
+        else
+            ++more_;
+    }
+    void addUnlisted(std::size_t count)
+    {
+        count_ += count;
+        more_ += count;
+    }
+    bool empty() const { return count_ == 0; }
+
+    std::string text() const
+    {
+        if (count_ == 0)
+            return std::string(kStatusOk);
+        std::string status;
+        for (const std::string& line : lines_) {
+            if (!status.empty())
+                status += '\n';
+            status += line;
+        }
+        if (more_ > 0)
+            status += "\nи ещё " + ProblemCount(more_);
+        return status;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t count_ = 0;
+    std::size_t more_ = 0;
+};
 
 std::vector<std::string> CheckMessages(const TPassport& passport)
 {
@@ -62,16 +129,15 @@ std::vector<std::string> CheckMessages(const TPassport& passport)
     return messages;
 }
 
-std::vector<std::string> ReadMessages(const ReadResult& read)
+void AddReadProblems(const ReadResult& read, Status& status)
 {
-    std::vector<std::string> messages;
     for (const ReadProblem& problem : read.problems) {
         std::string message = Cp1251ToUtf8(problem.message);
         if (problem.line > 0)
             message = "строка " + std::to_string(problem.line) + ": " + message;
-        messages.push_back(std::move(message));
+        status.add(std::move(message));
     }
-    return messages;
+    status.addUnlisted(read.omittedProblems);
 }
 
 // Windows, where the files are written, takes "550000.TXT" for "550000.txt"; a name may also
@@ -97,58 +163,47 @@ std::optional<std::string> NameMismatch(const CollectedFile& file)
            "»";
 }
 
-// For each file, the other files whose identifiers are the same number.
-std::vector<std::vector<std::size_t>> SharedIdentifiers(std::span<const CollectedFile> files)
+// For each file, the files whose identifiers are the same number as its own, itself among them,
+// when there are at least two; files of one number share one list, so this takes linear space.
+std::vector<const std::vector<std::size_t>*>
+SharedIdentifiers(std::span<const CollectedFile> files,
+                  std::map<std::int32_t, std::vector<std::size_t>>& byValue)
 {
-    std::map<std::int32_t, std::vector<std::size_t>> byValue;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!files[i].read.found.test(kIdEntry))
             continue;
         if (const std::optional<std::int32_t> value = ParseIdentifier(files[i].read.passport.ID))
             byValue[*value].push_back(i);
     }
-    std::vector<std::vector<std::size_t>> shared(files.size());
+    std::vector<const std::vector<std::size_t>*> shared(files.size(), nullptr);
     for (const auto& [value, group] : byValue) {
         if (group.size() < 2)
             continue;
-        for (const std::size_t i : group) {
-            for (const std::size_t other : group) {
-                if (other != i)
-                    shared[i].push_back(other);
-            }
-        }
+        for (const std::size_t i : group)
+            shared[i] = &group;
     }
     return shared;
 }
 
-std::string SharedMessage(std::span<const CollectedFile> files, std::span<const std::size_t> others,
-                          std::string_view id)
+std::string SharedMessage(std::span<const CollectedFile> files,
+                          const std::vector<std::size_t>& group, std::size_t self)
 {
-    std::string message = "тот же идентификатор (" + CellText(id) + "), что в файл" +
-                          (others.size() == 1 ? "е " : "ах ");
-    for (std::size_t k = 0; k < others.size() && k < kMaxListedNames; ++k) {
-        if (k > 0)
+    const std::size_t others = group.size() - 1;
+    std::string message = "тот же идентификатор (" + CellText(files[self].read.passport.ID) +
+                          "), что в файл" + (others == 1 ? "е " : "ах ");
+    std::size_t listed = 0;
+    for (const std::size_t other : group) {
+        if (other == self)
+            continue;
+        if (listed == kMaxListedNames)
+            break;
+        if (listed++ > 0)
             message += ", ";
-        message += files[others[k]].name;
+        message += files[other].name;
     }
-    if (others.size() > kMaxListedNames)
-        message += " и ещё " + std::to_string(others.size() - kMaxListedNames);
+    if (others > kMaxListedNames)
+        message += " и ещё " + std::to_string(others - kMaxListedNames);
     return message;
-}
-
-std::string StatusText(const std::vector<std::string>& problems)
-{
-    if (problems.empty())
-        return std::string(kStatusOk);
-    std::string status;
-    for (std::size_t k = 0; k < problems.size() && k < kMaxListedProblems; ++k) {
-        if (k > 0)
-            status += '\n';
-        status += problems[k];
-    }
-    if (problems.size() > kMaxListedProblems)
-        status += "\nи ещё ошибок: " + std::to_string(problems.size() - kMaxListedProblems);
-    return status;
 }
 
 std::vector<Column> Columns()
@@ -166,21 +221,25 @@ Table BuildTable(std::span<const CollectedFile> files, std::size_t cellLimit)
     Table table;
     table.columns = Columns();
     table.rows.reserve(files.size());
-    const std::vector<std::vector<std::size_t>> shared = SharedIdentifiers(files);
+    std::map<std::int32_t, std::vector<std::size_t>> byValue;
+    const std::vector<const std::vector<std::size_t>*> shared = SharedIdentifiers(files, byValue);
 
     for (std::size_t i = 0; i < files.size(); ++i) {
         const CollectedFile& file = files[i];
         const ReadResult& read = file.read;
-        std::vector<std::string> problems = ReadMessages(read);
+        Status status;
+        if (!file.refusal.empty())
+            status.add(file.refusal);
+        AddReadProblems(read, status);
         // A file of which nothing could be read would only repeat every required field.
         if (read.found.any()) {
             for (std::string& message : CheckMessages(read.passport))
-                problems.push_back(std::move(message));
+                status.add(std::move(message));
         }
         if (std::optional<std::string> mismatch = NameMismatch(file))
-            problems.push_back(std::move(*mismatch));
-        if (!shared[i].empty())
-            problems.push_back(SharedMessage(files, shared[i], read.passport.ID));
+            status.add(std::move(*mismatch));
+        if (shared[i] != nullptr)
+            status.add(SharedMessage(files, *shared[i], i));
 
         std::vector<std::string> row;
         row.reserve(table.columns.size());
@@ -195,14 +254,16 @@ Table BuildTable(std::span<const CollectedFile> files, std::size_t cellLimit)
             else
                 row.push_back(CellText(read.passport.*entry.text));
             if (cellLimit > 0 && CutToLimit(row.back(), cellLimit)) {
-                problems.push_back("поле «" + table.columns[row.size() - 1].title + "» длиннее " +
-                                   std::to_string(cellLimit) + " знаков: в таблице оно обрезано");
+                status.add("поле «" + table.columns[row.size() - 1].title + "» длиннее " +
+                           std::to_string(cellLimit) + " знаков: в таблице оно обрезано");
             }
         }
-        row[1] = StatusText(problems);
+        row[1] = status.text();
+        for (std::string& cell : row)
+            MakePrintable(cell);
         if (cellLimit > 0)
             CutToLimit(row[1], cellLimit);
-        if (!problems.empty())
+        if (!status.empty())
             ++table.rowsWithProblems;
         table.rows.push_back(std::move(row));
     }

@@ -14,6 +14,7 @@ struct CollectedFile {
     std::string name;     // as the table shows it, UTF-8
     std::string fileName; // the last part of the path, bytes as the file system holds them
     ReadResult read;
+    std::string refusal; // set when the file was not read: why, UTF-8; `read` is empty then
 };
 
 struct Column {
@@ -29,13 +30,19 @@ struct Table {
 
 inline constexpr std::string_view kStatusOk = "OK";
 
+// A status cell lists this many problems at most, and then how many more there are; a file's
+// reader keeps no more than that.
+inline constexpr std::size_t kMaxListedProblems = 50;
+
 // The longest cell text that a spreadsheet program takes, in characters.
 inline constexpr std::size_t kXlsxCellLimit = 32767;
 
 // Builds the table. Each row's status lists the reader's problems with their lines, the checks'
 // messages, a file name that does not match the identifier and identifiers that other files
-// share as numbers. Cells longer than `cellLimit` characters (0: no limit) are cut, and the
-// status says so.
+// share as numbers, or why the file was not read. Cells longer than `cellLimit` characters
+// (0: no limit) are cut, and the status says so. Cells hold well-formed UTF-8 and no control
+// characters but tab, line feed and carriage return: a workbook cannot hold the others, and a
+// NUL stops many CSV readers.
 Table BuildTable(std::span<const CollectedFile> files, std::size_t cellLimit = 0);
 
 } // namespace passport::collect

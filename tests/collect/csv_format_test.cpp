@@ -1,0 +1,61 @@
+#include "tools/collect/csv.h"
+
+#include <gtest/gtest.h>
+
+namespace passport::collect {
+namespace {
+
+// The CSV of a table of one column and one row holding `cell`, without the byte-order mark
+// and the header.
+std::string CellAsCsv(const std::string& cell, char delimiter)
+{
+    Table table;
+    table.columns = {{"T", false}};
+    table.rows = {{cell}};
+    const std::string csv = FormatCsv(table, delimiter);
+    return csv.substr(csv.find("\r\n") + 2);
+}
+
+TEST(FormatCsv, NeutralisesFormulasAndQuotesForTheDelimiter)
+{
+    struct Case {
+        std::string cell;
+        char delimiter;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"=1+1", ',', "'=1+1\r\n"},
+        {"+SUM(A1)", ',', "'+SUM(A1)\r\n"},
+        {"-2+3", ',', "'-2+3\r\n"},
+        {"@SUM(A1)", ',', "'@SUM(A1)\r\n"},
+        {"\tx", ',', "'\tx\r\n"},
+        {"\rx", ',', "\"'\rx\"\r\n"},
+        {"=HYPERLINK(\"http://a/\",\"b\")", ',',
+         "\"'=HYPERLINK(\"\"http://a/\"\",\"\"b\"\")\"\r\n"},
+        {"a=b", ',', "a=b\r\n"},
+        {"", ',', "\r\n"},
+        {" =1", ',', " =1\r\n"},
+        {"a,b", ',', "\"a,b\"\r\n"},
+        {"a,b", ';', "a,b\r\n"},
+        {"a;b", ';', "\"a;b\"\r\n"},
+        {"a;b", ',', "a;b\r\n"},
+        {"-1;2", ';', "\"'-1;2\"\r\n"},
+        {"line\nline", ';', "\"line\nline\"\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CellAsCsv(c.cell, c.delimiter), c.csv) << c.cell << " with " << c.delimiter;
+}
+
+TEST(FormatCsv, SeparatesCellsByTheDelimiter)
+{
+    Table table;
+    table.columns = {{"A", false}, {"B", false}};
+    table.rows = {{"1", "2"}};
+    EXPECT_EQ(FormatCsv(table), "\xEF\xBB\xBF"
+                                "A,B\r\n1,2\r\n");
+    EXPECT_EQ(FormatCsv(table, ';'), "\xEF\xBB\xBF"
+                                     "A;B\r\n1;2\r\n");
+}
+
+} // namespace
+} // namespace passport::collect

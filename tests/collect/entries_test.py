@@ -1,0 +1,203 @@
+"""Which entries of the command line's folders become rows, and how each is read: every subfolder
+in a stable order, never through a symbolic link, and every entry that is no passport file said
+so, with exit code 1."""
+import os
+import socket
+import stat
+import unittest
+
+import collect_helpers as helpers
+
+
+class Subfolders(unittest.TestCase):
+    def setUp(self):
+        self.workspace = helpers.Workspace()
+        self.addCleanup(self.workspace.cleanup)
+        w = self.workspace
+        self.folder = w.subfolder("schools")
+        for path, ident in [("550000.txt", "550000"), ("b/550002.txt", "550002"),
+                            ("a/550001.txt", "550001"), ("a/deep/550003.txt", "550003"),
+                            ("a-b.txt", "550004")]:
+            os.makedirs(os.path.dirname(os.path.join(self.folder, path)), exist_ok=True)
+            helpers.write(os.path.join(self.folder, path), w.passport(ident))
+        elsewhere = w.subfolder("elsewhere")
+        helpers.write(os.path.join(elsewhere, "550009.txt"), w.passport("550009"))
+        os.symlink("../elsewhere", os.path.join(self.folder, "linked"))
+        os.symlink(".", os.path.join(self.folder, "a", "loop"))
+
+    def test_every_subfolder_in_a_stable_order_named_inside_the_folder(self):
+        result = helpers.run(self.folder)
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        rows = helpers.read_csv(result.stdout)[1:]
+        self.assertEqual([row[0] for row in rows], [
+            "550000.txt", "a/550001.txt", "a/deep/550003.txt", "a-b.txt", "b/550002.txt"])
+        self.assertEqual(rows[3][1], "имя файла не совпадает с идентификатором работы: "
+                                     "ожидалось «550004.txt»")
+        stderr = result.stderr.decode()
+        for link in ("linked", "a/loop"):
+            self.assertIn(f"passport-collect: {link}: символическая ссылка на папку, по ссылкам "
+                          "программа не ходит\n", stderr)
+
+    def test_beside_other_arguments_names_begin_with_the_argument(self):
+        single = os.path.join(self.folder, "b", "550002.txt")
+        result = helpers.run(single, self.folder + "/")
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        names = [row[0] for row in helpers.read_csv(result.stdout)[1:]]
+        prefix = self.folder + "/"
+        self.assertEqual(names, [single] + [prefix + name for name in (
+            "550000.txt", "a/550001.txt", "a/deep/550003.txt", "a-b.txt")],
+            "a file named twice is one row")
+
+    def test_folders_too_deep_are_said_so(self):
+        deep = os.path.join(self.folder, *["d"] * 66)
+        os.makedirs(deep)
+        helpers.write(os.path.join(deep, "550005.txt"), self.workspace.passport("550005"))
+        rows = helpers.table_rows(helpers.run(self.folder).stdout)
+        self.assertEqual(rows["/".join(["d"] * 65)],
+                         "папка вложена глубже 64 уровней: её файлы не прочитаны")
+
+
+class NotAFile(unittest.TestCase):
+    """Each entry that matches *.txt but is no regular file gets a row that says what it is."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.workspace = helpers.Workspace()
+        w = cls.workspace
+        cls.folder = w.subfolder("odd")
+        join = lambda name: os.path.join(cls.folder, name)
+        helpers.write(join("550000.txt"), w.passport("550000"))
+        os.mkfifo(join("fifo.txt"))
+        cls.socket = socket.socket(socket.AF_UNIX)
+        cls.socket.bind(join("socket.txt"))
+        os.symlink("missing", join("dangling.txt"))
+        os.symlink("loop.txt", join("loop.txt"))
+        os.symlink("550000.txt", join("link.txt"))
+        os.mkdir(join("folder.txt"))
+        helpers.write(join("folder.txt/550001.txt"), w.passport("550001"))
+        cls.expected = {
+            "550000.txt": "OK",
+            "dangling.txt": "это символическая ссылка, которая никуда не ведёт",
+            "fifo.txt": "это именованный канал (FIFO), а не файл",
+            "folder.txt/550001.txt": "OK",
+            "link.txt": "это символическая ссылка: по ссылкам программа не ходит",
+            "loop.txt": "это символическая ссылка, которая ведёт по кругу",
+            "socket.txt": "это сокет, а не файл",
+        }
+        try:
+            os.mknod(join("device.txt"), stat.S_IFCHR | 0o600, os.makedev(1, 3))
+            cls.expected["device.txt"] = "это устройство, а не файл"
+        except PermissionError:
+            pass  # only the super-user makes devices; the other kinds still count
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.socket.close()
+        cls.workspace.cleanup()
+
+    def test_every_entry_gets_a_row_and_exit_code_one(self):
+        result = helpers.run(self.folder)
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        self.assertEqual(helpers.table_rows(result.stdout), self.expected)
+
+    def test_so_does_an_argument_that_is_one(self):
+        names = ["fifo.txt", "dangling.txt", "loop.txt", "socket.txt"]
+        result = helpers.run(*[os.path.join(self.folder, name) for name in names])
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        rows = helpers.table_rows(result.stdout)
+        for name in names:
+            self.assertEqual(rows[os.path.join(self.folder, name)], self.expected[name])
+
+
+class SwappedForAFifo(unittest.TestCase):
+    """A file that becomes a FIFO after every check of it, right before it is opened, is said to
+    be one; the run does not wait for a writer that never comes."""
+
+    def test_no_hang(self):
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        folder = workspace.subfolder("swap")
+        for argument, shown in [(os.path.join(folder, "swap.txt"), None), (folder, "swap.txt")]:
+            with self.subTest(argument=argument):
+                swap = os.path.join(folder, "swap.txt")
+                if os.path.exists(swap):
+                    os.remove(swap)  # the FIFO of the case before
+                helpers.write(swap, workspace.passport())
+                fifo = os.path.join(workspace.path, "fifo")
+                os.mkfifo(fifo)
+                run = helpers.with_fault({"PASSPORT_SHIM_SWAP_NAME": "swap.txt",
+                                          "PASSPORT_SHIM_SWAP_FIFO": fifo})
+                result = run(argument)
+                self.assertFalse(os.path.exists(fifo), "the shim did not swap")
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                rows = helpers.table_rows(result.stdout)
+                self.assertEqual(rows[shown or argument], "это именованный канал (FIFO), а не файл")
+
+
+class TooManyOpenFiles(unittest.TestCase):
+    """With no file left to open, the rows and messages say so in words."""
+
+    def test_says_so(self):
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        run = helpers.with_fault({"PASSPORT_SHIM_NO_FILES": "1"})
+        single = os.path.join(workspace.folder, "550000.txt")
+        result = run(single)
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        self.assertEqual(helpers.table_rows(result.stdout)[single],
+                         "файл не удалось открыть: открыто слишком много файлов")
+        result = run(workspace.folder)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.decode(),
+                         f"passport-collect: папку {workspace.folder} не удалось прочитать: "
+                         "открыто слишком много файлов\n")
+
+
+class OverlongUtf8(unittest.TestCase):
+    """A UTF-8 passport that spells a NUL in a form UTF-8 forbids gives no NUL to the table."""
+
+    def test_no_nul_reaches_the_table(self):
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        folder = workspace.subfolder("utf8")
+        utf8 = workspace.sample().decode("cp1251").encode("utf-8")
+        at = utf8.index("Модель".encode())
+        for i, overlong in enumerate([b"\xc0\x80", b"\xe0\x80\x80", b"\xf0\x80\x80\x80"]):
+            data = utf8[:at] + overlong + utf8[at:]
+            helpers.write(os.path.join(folder, f"{i}.txt"), data)
+            helpers.write(os.path.join(folder, f"{i}-bom.txt"), b"\xef\xbb\xbf" + data)
+        for output in ("table.csv", "table.xlsx"):
+            with self.subTest(output=output):
+                path = os.path.join(workspace.path, output)
+                result = helpers.run("-o", path, folder)
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                if output.endswith(".csv"):
+                    table = helpers.read(path)
+                else:
+                    table = helpers.zip_text(path)
+                self.assertNotIn(b"\x00", table)
+                self.assertNotIn(b"&#0;", table)
+
+
+class UnreadableSubfolder(unittest.TestCase):
+    """A subfolder that the user who runs the tool may not enter gets a row; the rest is read."""
+
+    def test_as_another_user(self):
+        other = helpers.OtherUser()
+        if other.reason:
+            self.skipTest(other.reason)
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        os.chmod(workspace.path, 0o755)
+        closed = os.path.join(workspace.folder, "closed")
+        os.mkdir(closed, 0o700)
+        helpers.write(os.path.join(closed, "550010.txt"), workspace.passport("550010"))
+        result = other.run(workspace.folder)
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        rows = helpers.table_rows(result.stdout)
+        self.assertEqual(rows["closed"], "папку не удалось прочитать: нет доступа")
+        self.assertEqual(rows["550000.txt"], "OK")
+
+
+if __name__ == "__main__":
+    helpers.main()

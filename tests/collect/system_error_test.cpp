@@ -1,0 +1,44 @@
+#include "passport/file.h"
+#include "tools/collect/system_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace passport::collect {
+namespace {
+
+TEST(SystemErrorText, NamesCausesInWordsNotNumbers)
+{
+    const std::pair<int, std::string> cases[] = {
+        {ELOOP, "это символическая ссылка (по ссылкам программа не ходит) или ссылки ведут по "
+                "кругу"},
+        {EBADF, "поток закрыт или открыт не для этого"},
+        {EPIPE, "программа, читавшая вывод, уже закрыла его"},
+        {EMFILE, "открыто слишком много файлов"},
+        {ENOSPC, "на диске нет места"},
+        {EACCES, "нет доступа"},
+        {ENOENT, "нет такого файла или папки"},
+        {EIO, "ошибка ввода-вывода: носитель повреждён или отключён"},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(SystemErrorText(error), text) << error;
+    // An errno without words of its own is named by its symbol.
+    EXPECT_EQ(SystemErrorText(ENOTSOCK), "системная ошибка ENOTSOCK");
+    for (int error = 1; error < 134; ++error) {
+        if (::strerrorname_np(error) != nullptr) {
+            EXPECT_FALSE(SystemErrorText(error).ends_with(" " + std::to_string(error))) << error;
+        }
+    }
+}
+
+TEST(IOErrorText, SaysWhyTheReplaceFailed)
+{
+    EXPECT_EQ(IOErrorText(IOError(5, EISDIR)), "это папка");
+    EXPECT_EQ(IOErrorText(IOError(112, ENOSPC)), "на диске нет места");
+    EXPECT_EQ(IOErrorText(IOError(3)), "недопустимое имя файла");
+    EXPECT_EQ(IOErrorText(IOError(5)), "нет доступа");
+}
+
+} // namespace
+} // namespace passport::collect

@@ -1,0 +1,16 @@
+// What a run says on standard error at its end, whether anyone watches or not: how many files
+// the table holds, how many are OK, and the first few with problems.
+#pragma once
+
+#include "tools/collect/table.h"
+
+#include <string>
+#include <vector>
+
+namespace passport::collect {
+
+inline constexpr std::size_t kSummaryNames = 5;
+
+std::vector<std::string> SummaryLines(const Table& table);
+
+} // namespace passport::collect

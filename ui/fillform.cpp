@@ -1,0 +1,98 @@
+#include "ui/fillform.h"
+
+#include "app/encoding.h"
+#include "ui/findcontrol.h"
+#include "ui/focusorder.h"
+#include "ui/form1.h"
+#include "ui/readform.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSet>
+
+namespace form {
+
+namespace {
+
+// A radio button excludes the others with the same parent, so that parent stands for its group.
+const QObject* GroupOf(const QAbstractButton& button)
+{
+    return qobject_cast<const QRadioButton*>(&button) ? button.parent() : nullptr;
+}
+
+// A user can only choose another radio button of a group, never clear the chosen one; a record
+// may clear them all.
+void Uncheck(QAbstractButton& button)
+{
+    const bool exclusive = button.autoExclusive();
+    button.setAutoExclusive(false);
+    button.setChecked(false);
+    button.setAutoExclusive(exclusive);
+}
+
+} // namespace
+
+std::vector<const passport::Entry*> ExtraChoices(const QWidget& form,
+                                                 const passport::TPassport& record)
+{
+    std::vector<const passport::Entry*> extra;
+    QSet<const QObject*> chosen;
+    for (const passport::Entry& field : passport::kFields) {
+        if (field.isText() || !(record.*field.flag))
+            continue;
+        const QObject* group = GroupOf(FindControl<QAbstractButton>(form, field.name));
+        if (group && chosen.contains(group))
+            extra.push_back(&field);
+        chosen.insert(group);
+    }
+    return extra;
+}
+
+void SetMemoText(QPlainTextEdit& memo, const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    memo.setPlainText(lines);
+}
+
+void FillControls(QWidget& form, const passport::TPassport& record)
+{
+    // Set flags first: checking a radio button clears the others of its group, as a click does,
+    // and runs the handlers that a click runs. What is still checked against the record after
+    // that is cleared.
+    for (const passport::Entry& field : passport::kFields) {
+        if (field.kind == passport::FieldKind::Memo) {
+            SetMemoText(FindControl<QPlainTextEdit>(form, field.name),
+                        shell::FromCp1251(record.*field.text));
+        } else if (field.isText()) {
+            FindControl<QLineEdit>(form, field.name).setText(shell::FromCp1251(record.*field.text));
+        } else if (record.*field.flag) {
+            FindControl<QAbstractButton>(form, field.name).setChecked(true);
+        }
+    }
+    for (const passport::Entry& field : passport::kFields) {
+        if (field.isText() || record.*field.flag)
+            continue;
+        auto& button = FindControl<QAbstractButton>(form, field.name);
+        if (button.isChecked())
+            Uncheck(button);
+    }
+}
+
+void FillPassport(TForm1& form, const passport::TPassport& record)
+{
+    FillControls(*form.clientArea(), record);
+    // Checking "Индивидуальная" or "Коллективная" ran the switch. With neither chosen the page is
+    // in its start state, in which both panels are shown.
+    if (!record.rind && !record.rcol) {
+        form.Panel1->show();
+        form.Panel2->show();
+    }
+    form.PageControl1->setCurrentIndex(0);
+    if (QWidget* first = NextFocusStop(form, true, form))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace form

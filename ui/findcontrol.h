@@ -1,0 +1,32 @@
+// The entry control of a passport field, found under the form by the field's name.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace form {
+
+namespace detail {
+template <typename Control> Control* FindChild(const QWidget& form, std::string_view name)
+{
+    const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
+    if (auto* control = form.findChild<Control*>(objectName))
+        return control;
+    throw std::logic_error("The form has no control named " + std::string(name));
+}
+} // namespace detail
+
+template <typename Control> const Control& FindControl(const QWidget& form, std::string_view name)
+{
+    return *detail::FindChild<const Control>(form, name);
+}
+
+template <typename Control> Control& FindControl(QWidget& form, std::string_view name)
+{
+    return *detail::FindChild<Control>(form, name);
+}
+
+} // namespace form
