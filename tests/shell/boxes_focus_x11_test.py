@@ -8,12 +8,13 @@ back to the control that had it.
 PASSPORT is the program; STARTUP_FAILURE a program whose main window cannot be created. The
 program is started as from a launcher: the window manager focuses it as it maps, and nothing here
 activates a window. A whole passport is typed, Tab reaches the save button and Enter is held as a
-person holds it, so that the box maps while the key is down; then the save is started by a click,
-Space and Enter pressed and released at once, for the success box, the I/O error box and the
-refusal. Each box must hold the keyboard focus and be the window manager's active window before
-Enter, held as a person holds it, closes it.
+person holds it, until the box has mapped; then the save is started by a click, Space and Enter
+pressed and released at once, for the success box, the I/O error box and the refusal. Each box
+must hold the keyboard focus and be the window manager's active window before Enter, held as a
+person holds it, closes it.
 """
 
+import contextlib
 import pathlib
 import subprocess
 import sys
@@ -35,29 +36,40 @@ def click_save(program):
     xsession.click_at(*xsession.center_of(save))
 
 
-# How a person starts the save with the focus on the save button. Enter tapped (pressed and
-# released at once, as xdotool does by itself) lets the box map only after the key is up.
+def done_first(action):
+    """A way of starting the save whose key or click is over before the box maps."""
+    @contextlib.contextmanager
+    def start(program):
+        action(program)
+        yield
+    return start
+
+
+# How a person starts the save with the focus on the save button: the box is waited for inside
+# each. Enter is held until the box has mapped, as the window manager decides on its focus then;
+# a click and Space press the button as they are released; Enter tapped is pressed and released
+# at once, as xdotool does by itself.
 WAYS = [
-    ("Enter held", lambda program: program.keyboard.press("Return")),
-    ("a click", click_save),
-    ("Space", lambda program: program.keyboard.press("space")),
-    ("Enter tapped", lambda _: xsession.output("xdotool", "key", "Return")),
+    ("Enter held", lambda program: program.keyboard.held("Return")),
+    ("a click", done_first(click_save)),
+    ("Space", done_first(lambda program: program.keyboard.press("space"))),
+    ("Enter tapped", done_first(lambda _: xsession.output("xdotool", "key", "Return"))),
 ]
 
 
-def close_box_by_keyboard(caption, what, keyboard):
-    box = xsession.window_named(caption)
+def close_box_by_keyboard(box, caption, what, keyboard):
     xsession.wait_for_focus(box, f'the box "{caption}" after {what} to take the focus')
     keyboard.press("Return")
     xsession.wait_until(f'Enter to close the box "{caption}"',
                         lambda: not xsession.visible_windows(caption))
 
 
-def save_each_way(program, caption, ways=WAYS):
+def save_each_way(program, caption):
     pyatspi = xsession.atspi()
-    for way, start_save in ways:
-        start_save(program)
-        close_box_by_keyboard(caption, way, program.keyboard)
+    for way, started in WAYS:
+        with started(program):
+            box = xsession.window_named(caption)
+        close_box_by_keyboard(box, caption, way, program.keyboard)
         xsession.wait_for_focus(program.window, f'the main window after "{caption}" closed')
         xsession.wait_until(f'the focus back on the save button after "{caption}"',
                             lambda: (lambda f: f is not None and f.getRole() ==
@@ -94,7 +106,8 @@ def main():
 
         failing = subprocess.Popen([startup_failure], cwd=work)
         try:
-            close_box_by_keyboard("Application Error", "a failed start", xsession.Keyboard())
+            box = xsession.window_named("Application Error")
+            close_box_by_keyboard(box, "Application Error", "a failed start", xsession.Keyboard())
             code = failing.wait(timeout=xsession.TIMEOUT)
             if code != 1:
                 raise xsession.Failure(f"exit code {code} after a failed start")

@@ -21,6 +21,7 @@ server cannot be started.
 """
 
 import argparse
+import contextlib
 import os
 import re
 import select
@@ -200,6 +201,18 @@ class Keyboard:
             command += self.key_command(key)
         if command:
             _xdotool(*command)
+
+    @contextlib.contextmanager
+    def held(self, key):
+        """Holds a key or chord down while the block runs, then for HOLD more, and releases it:
+        for what must happen while a person still holds the key."""
+        keys = self.key_command(key)
+        down = keys.index("sleep")
+        _xdotool(*keys[:down])
+        try:
+            yield
+        finally:
+            _xdotool(*keys[down:])
 
     @staticmethod
     def text_command(text):
