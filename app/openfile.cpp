@@ -3,10 +3,10 @@
 #include "app/encoding.h"
 #include "passport/file.h"
 #include "passport/io_codes.h"
+#include "passport/posix_file.h"
 #include "passport/posix_file_system.h"
 #include "passport/read.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -21,19 +21,6 @@ namespace {
 {
     throw passport::IOError(passport::CodeOfErrno(error));
 }
-
-// Closes the descriptor however the reading ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The reader's own words for such a file, as a sentence of the shell's reports (UTF-8).
 std::string TooLargeSentence()
@@ -50,10 +37,10 @@ FileTooLargeError::FileTooLargeError() : std::runtime_error(TooLargeSentence()) 
 std::string ReadPassportBytes(const std::filesystem::path& path)
 {
     // Without O_NONBLOCK, opening a pipe would wait for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const passport::UniqueFd file(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
         ThrowErrno(errno);
-    const Descriptor file(fd);
 
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)
@@ -64,23 +51,16 @@ std::string ReadPassportBytes(const std::filesystem::path& path)
     if (static_cast<std::uintmax_t>(st.st_size) > passport::kMaxPassportFileSize)
         throw FileTooLargeError();
 
+    // One byte more than a passport may have tells a file that has grown since its size was
+    // taken.
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::array<char, 1 << 14> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno);
-        }
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        // The file may have grown since its size was taken.
-        if (bytes.size() > passport::kMaxPassportFileSize)
-            throw FileTooLargeError();
-    }
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
+    if (const int error = passport::ReadUpTo(file.get(), passport::kMaxPassportFileSize + 1, bytes);
+        error != 0)
+        ThrowErrno(error);
+    if (bytes.size() > passport::kMaxPassportFileSize)
+        throw FileTooLargeError();
+    return bytes;
 }
 
 } // namespace shell

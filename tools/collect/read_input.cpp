@@ -1,9 +1,9 @@
 #include "tools/collect/read_input.h"
 
 #include "passport/cp1251.h"
+#include "passport/posix_file.h"
 #include "passport/read.h"
 #include "tools/collect/file_kind.h"
-#include "tools/collect/posix_file.h"
 #include "tools/collect/system_error.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "tools/collect/xlsx.h"
 
 #include "passport/cp1251.h"
+#include "passport/posix_file.h"
 #include "tools/collect/inputs.h"
-#include "tools/collect/posix_file.h"
 #include "tools/collect/system_error.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Small pieces of POSIX file handling that the tool's readers share.
+// Small pieces of POSIX file handling for reading files that the user names or sends.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace passport::collect {
+namespace passport {
 
 // A file descriptor that closes itself.
 class UniqueFd {
@@ -41,4 +41,4 @@ private:
 // of a failed read, or 0.
 int ReadUpTo(int fd, std::size_t limit, std::string& bytes);
 
-} // namespace passport::collect
+} // namespace passport

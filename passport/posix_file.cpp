@@ -1,9 +1,9 @@
-#include "tools/collect/posix_file.h"
+#include "passport/posix_file.h"
 
 #include <algorithm>
 #include <cerrno>
 
-namespace passport::collect {
+namespace passport {
 
 int ReadUpTo(int fd, std::size_t limit, std::string& bytes)
 {
@@ -22,4 +22,4 @@ int ReadUpTo(int fd, std::size_t limit, std::string& bytes)
     return 0;
 }
 
-} // namespace passport::collect
+} // namespace passport
