@@ -19,16 +19,10 @@ namespace passport::collect {
 
 namespace {
 
-constexpr std::string_view kTxt = ".txt";
-
-// Windows, where the files come from, does not tell ".txt" from ".TXT". A name that is only
-// ".txt" is a hidden file without an extension.
+// A name that is only ".txt" is a hidden file without an extension.
 bool HasTxtExtension(std::string_view name)
 {
-    return name.size() > kTxt.size() &&
-           std::equal(
-               kTxt.begin(), kTxt.end(), name.end() - std::ptrdiff_t(kTxt.size()),
-               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return name.size() > kTxtExtension.size() && EndsWithTxt(name);
 }
 
 struct Entry {
@@ -207,6 +201,15 @@ private:
 std::string InputFile::fileName() const
 {
     return inside.empty() ? std::filesystem::path(argument).filename().string() : inside.back();
+}
+
+bool EndsWithTxt(std::string_view name)
+{
+    return name.size() >= kTxtExtension.size() &&
+           std::equal(kTxtExtension.begin(), kTxtExtension.end(),
+                      name.end() - std::ptrdiff_t(kTxtExtension.size()), [](char a, char b) {
+                          return a == std::tolower(static_cast<unsigned char>(b));
+                      });
 }
 
 std::string DisplayName(std::string_view path)

@@ -34,6 +34,12 @@ inline constexpr std::size_t kMaxFolderDepth = 64;
 
 Inputs FindInputs(std::span<const std::string> arguments);
 
+inline constexpr std::string_view kTxtExtension = ".txt";
+
+// Whether `name` ends in ".txt" in any case: Windows, where the files are written, does not tell
+// "550000.txt" from "550000.TXT".
+bool EndsWithTxt(std::string_view name);
+
 // A path's text in UTF-8. Names that are not UTF-8 came from Windows, so they are read as
 // Windows-1251.
 std::string DisplayName(std::string_view path);

@@ -5,9 +5,9 @@
 #include "passport/entries.h"
 #include "passport/file.h"
 #include "passport/identifier.h"
+#include "tools/collect/inputs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,8 +20,6 @@ constexpr std::size_t kIdEntry = 1;
 static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 
 constexpr std::size_t kMaxListedNames = 5;
-
-constexpr std::string_view kTxt = ".txt";
 
 // Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
 // each other control character becomes U+FFFD.
@@ -140,16 +138,13 @@ void AddReadProblems(const ReadResult& read, Status& status)
     status.addUnlisted(read.omittedProblems);
 }
 
-// Windows, where the files are written, takes "550000.TXT" for "550000.txt"; a name may also
-// have been re-encoded to UTF-8 on its way from there.
+// The identifier's file name, its extension in any case; a name may also have been re-encoded to
+// UTF-8 on its way from Windows.
 bool NameMatches(std::string_view name, std::string_view expected)
 {
-    const std::size_t stem = expected.size() - kTxt.size();
-    if (name.size() != expected.size() || name.substr(0, stem) != expected.substr(0, stem))
-        return false;
-    return std::equal(
-        kTxt.begin(), kTxt.end(), name.begin() + std::ptrdiff_t(stem),
-        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    const std::size_t stem = expected.size() - kTxtExtension.size();
+    return name.size() == expected.size() && name.substr(0, stem) == expected.substr(0, stem) &&
+           EndsWithTxt(name);
 }
 
 std::optional<std::string> NameMismatch(const CollectedFile& file)
