@@ -206,14 +206,14 @@ std::optional<std::string> WriteWorkbook(const Table& table, const PrivateFolder
     worksheet_freeze_panes(sheet, 1, 0);
     worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.rows.size()), lastColumn);
 
+    std::vector<Column> headerKinds = table.columns;
+    for (Column& kind : headerKinds)
+        kind.multiline = true; // titles wrap
+
     // Cells are plain strings, whatever they begin with: nothing in them is ever a formula.
     const auto writeRow = [&](lxw_row_t r, const std::vector<std::string>& cells,
                               bool isHeader) -> std::optional<std::string> {
-        std::vector<Column> kinds = table.columns;
-        if (isHeader) {
-            for (Column& kind : kinds)
-                kind.multiline = true; // titles wrap
-        }
+        const std::vector<Column>& kinds = isHeader ? headerKinds : table.columns;
         if (const double height = RowHeight(cells, kinds, widths); height > 0)
             worksheet_set_row(sheet, r, height, nullptr);
         for (lxw_col_t c = 0; c <= lastColumn; ++c) {
