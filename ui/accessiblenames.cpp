@@ -1,5 +1,7 @@
 #include "ui/accessiblenames.h"
 
+#include "ui/findcontrol.h"
+
 #include <QLabel>
 #include <QList>
 #include <QString>
@@ -33,15 +35,13 @@ QList<Block> BlocksOfSharedCaptions()
 // The caption of the label that names `field`, without its closing colon.
 QString Caption(const QWidget& root, const QWidget& field)
 {
-    for (const QLabel* label : root.findChildren<QLabel*>()) {
-        if (label->buddy() == &field) {
-            QString text = label->text();
-            if (text.endsWith(QLatin1Char(':')))
-                text.chop(1);
-            return text;
-        }
-    }
-    return {};
+    const QLabel* label = LabelOf(root, field);
+    if (!label)
+        return {};
+    QString text = label->text();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
 }
 
 } // namespace

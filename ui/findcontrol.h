@@ -1,6 +1,8 @@
-// The entry control of a passport field, found under the form by the field's name.
+// The entry control of a passport field, found under the form by the field's name, and the label
+// that names a control.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <stdexcept>
@@ -27,6 +29,16 @@ template <typename Control> const Control& FindControl(const QWidget& form, std:
 template <typename Control> Control& FindControl(QWidget& form, std::string_view name)
 {
     return *detail::FindChild<Control>(form, name);
+}
+
+// The label that names `field` under the form, the one whose buddy it is; none if no label does.
+inline const QLabel* LabelOf(const QWidget& form, const QWidget& field)
+{
+    for (const QLabel* label : form.findChildren<const QLabel*>()) {
+        if (label->buddy() == &field)
+            return label;
+    }
+    return nullptr;
 }
 
 } // namespace form

@@ -102,11 +102,8 @@ Notice Refusal(const std::string& fileName, std::vector<ReadProblem> problems, s
 // The label that names a memo on the form, "1.3. Краткое описание работы".
 std::string MemoLabel(const QWidget& controls, const Entry& memo)
 {
-    const auto& edit = FindControl<QPlainTextEdit>(controls, memo.name);
-    for (const QLabel* label : controls.findChildren<const QLabel*>()) {
-        if (label->buddy() == &edit)
-            return shell::ToCp1251(label->text());
-    }
+    if (const QLabel* label = LabelOf(controls, FindControl<QPlainTextEdit>(controls, memo.name)))
+        return shell::ToCp1251(label->text());
     return std::string(memo.name);
 }
 
