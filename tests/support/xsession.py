@@ -578,12 +578,13 @@ class Program:
             raise Failure(f"{describe(control)} holds {text_of(control)!r}, not {expected!r}")
 
     def fill(self, steps):
-        """Each step: the keys that move the focus, pressed in turn, then the text typed on the
-        control that they reach."""
+        """Each step: the key, or the keys pressed in turn, that move the focus, then the text
+        typed on the control that they reach; an empty text leaves that control as it is."""
         for keys, text in steps:
-            for key in keys:
+            for key in [keys] if isinstance(keys, str) else keys:
                 control = self.move_focus(key)
-            self.type(control, text)
+            if text:
+                self.type(control, text)
 
     def choose(self, role, name):
         """Clicks a radio button or check box and waits until it shows checked."""

@@ -58,13 +58,6 @@ PAGE4 = [
 ]
 
 
-def fill(program, steps):
-    for key, text in steps:
-        control = program.move_focus(key)
-        if text:
-            program.type(control, text)
-
-
 def shot(name):
     if os.environ.get("SHOTS_DIR"):
         xsession.screenshot(f"{os.environ['SHOTS_DIR']}/{name}.png")
@@ -77,7 +70,7 @@ def main():
         with xsession.Program(session, passport, CAPTION, work) as program:
             program.activate()
 
-            fill(program, PAGE1)
+            program.fill(PAGE1)
             program.choose(pyatspi.ROLE_RADIO_BUTTON, "3. Техническое творчество")
             addsub = program.move_focus("Tab")
             program.keyboard.press("space")
@@ -94,12 +87,12 @@ def main():
             strip = xsession.find(program.frame,
                                   lambda a: a.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
             xsession.wait_until("page 2 to be shown", lambda: strip.name == "Часть 2")
-            fill(program, PAGE2)
+            program.fill(PAGE2)
             program.choose(pyatspi.ROLE_RADIO_BUTTON, "Коллективная")
             shot("page2")
-            fill(program, PAGE3)
+            program.fill(PAGE3)
             shot("page3")
-            fill(program, PAGE4)
+            program.fill(PAGE4)
             shot("page4")
 
             program.move_focus("Tab")  # ID
