@@ -3,8 +3,8 @@
 // below, so the figures are exact and the same on every run.
 #include "passport/file.h"
 #include "sample_passports.h"
+#include "tools/collect/collection.h"
 #include "tools/collect/read_input.h"
-#include "tools/collect/table.h"
 
 #include <atomic>
 #include <cstdlib>
