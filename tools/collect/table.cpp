@@ -21,21 +21,35 @@ static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 
 constexpr std::size_t kMaxListedNames = 5;
 
+bool IsControl(char32_t c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
 // Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
-// each other control character becomes U+FFFD.
+// each other control character becomes U+FFFD. Most cells need nothing of it: they are only
+// scanned.
 void MakePrintable(std::string& utf8)
 {
-    const auto bad = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 || (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r');
-    };
-    if (std::none_of(utf8.begin(), utf8.end(), bad))
-        return;
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80 && !IsControl(byte)) {
+            ++pos;
+            continue;
+        }
         const Utf8Step step = DecodeUtf8(utf8, pos);
-        if (step.valid && (step.codePoint >= 0x20 || !bad(static_cast<char>(step.codePoint))))
+        if (!step.valid || IsControl(step.codePoint))
+            break;
+        pos += step.length;
+    }
+    if (pos == utf8.size())
+        return;
+    std::string out(utf8, 0, pos);
+    out.reserve(utf8.size());
+    while (pos < utf8.size()) {
+        const Utf8Step step = DecodeUtf8(utf8, pos);
+        if (step.valid && !IsControl(step.codePoint))
             out.append(utf8, pos, step.length);
         else
             out += "\xEF\xBF\xBD";
@@ -48,6 +62,8 @@ void MakePrintable(std::string& utf8)
 std::string CellText(std::string_view cp1251)
 {
     std::string text = Cp1251ToUtf8(cp1251);
+    if (text.find('\r') == std::string::npos)
+        return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
