@@ -151,6 +151,19 @@ void Collection::stream(const Shape& shape, const Take& take)
     bool stop = false;
     std::exception_ptr failure;
 
+    const auto makeBatch = [&](std::size_t b, FolderCache& folders) {
+        RowBatch batch;
+        batch.first = b * kBatchRows;
+        const std::size_t end = std::min(files, batch.first + kBatchRows);
+        for (std::size_t i = batch.first; i < end; ++i) {
+            bool problems = false;
+            std::vector<std::string> row = MakeRow(i, source_.read(i, folders), facts_[i], shared_,
+                                                   nameOf, options_, problems);
+            problems_[i] = problems;
+            shape(std::move(row), batch);
+        }
+        return batch;
+    };
     const auto work = [&] {
         FolderCache folders;
         for (;;) {
@@ -164,16 +177,8 @@ void Collection::stream(const Shape& shape, const Take& take)
                 b = claimed++;
             }
             RowBatch batch;
-            batch.first = b * kBatchRows;
             try {
-                const std::size_t end = std::min(files, batch.first + kBatchRows);
-                for (std::size_t i = batch.first; i < end; ++i) {
-                    bool problems = false;
-                    std::vector<std::string> row = MakeRow(i, source_.read(i, folders), facts_[i],
-                                                           shared_, nameOf, options_, problems);
-                    problems_[i] = problems;
-                    shape(std::move(row), batch);
-                }
+                batch = makeBatch(b, folders);
             } catch (...) {
                 const std::lock_guard lock(mutex);
                 if (!failure)
@@ -198,6 +203,17 @@ void Collection::stream(const Shape& shape, const Take& take)
     };
 
     Progress progress(files, "Записано строк");
+    if (threads == 1) {
+        // One core: this thread makes the rows itself, and starts no other.
+        FolderCache folders;
+        for (std::size_t b = 0; b < batches; ++b) {
+            RowBatch batch = makeBatch(b, folders);
+            if (!take(batch))
+                return;
+            progress.update(std::min(files, (b + 1) * kBatchRows));
+        }
+        return;
+    }
     Threads helpers(threads, work, halt);
     try {
         for (std::size_t b = 0; b < batches; ++b) {
