@@ -6,19 +6,13 @@
 #include "app/windowframe.h"
 #include "passport/check.h"
 #include "ui/accessiblenames.h"
+#include "ui/banner.h"
 #include "ui/controlkinds.h"
 #include "ui/cp1251input.h"
 #include "ui/dropfile.h"
 #include "ui/focusorder.h"
 #include "ui/pageswitch.h"
 #include "ui/readform.h"
-
-static void InitFormResources()
-{
-    // The banner lives in this library's resources; a static library must register them itself,
-    // from outside any namespace.
-    Q_INIT_RESOURCE(form1);
-}
 
 namespace form {
 
@@ -32,8 +26,8 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
     setDesignedBounds(shell::kFrameLeft, shell::kFrameTop, shell::kFrameWidth, shell::kFrameHeight,
                       QSize(shell::kClientWidth, shell::kClientHeight));
 
-    InitFormResources();
     setupUi(clientArea());
+    Image1->setPixmap(BannerPixmap());
     ApplyControlKinds(*clientArea());
     NameFieldsBySharedCaptions(*clientArea());
     GuardCp1251Input(*clientArea());
