@@ -214,7 +214,8 @@ void Collection::stream(const Shape& shape, const Take& take)
         }
         return;
     }
-    Threads helpers(threads, work, halt);
+    // This thread takes the rows: it gets a core of its own.
+    Threads helpers(threads - 1, work, halt);
     try {
         for (std::size_t b = 0; b < batches; ++b) {
             RowBatch batch;

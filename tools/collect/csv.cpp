@@ -1,5 +1,7 @@
 #include "tools/collect/csv.h"
 
+#include <algorithm>
+
 namespace passport::collect {
 
 namespace {
@@ -8,8 +10,10 @@ void AppendField(std::string& out, std::string_view field, char delimiter)
 {
     const bool formula =
         !field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos;
-    const char specials[] = {delimiter, '"', '\r', '\n', '\0'};
-    if (field.find_first_of(specials) == std::string_view::npos) {
+    const bool quoted = std::any_of(field.begin(), field.end(), [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!quoted) {
         if (formula)
             out += '\'';
         out += field;
