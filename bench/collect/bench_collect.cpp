@@ -124,7 +124,8 @@ Run Collect(const fs::path& dir, const fs::path& output)
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::freopen("/dev/null", "w", stderr);
+        if (std::freopen("/dev/null", "w", stderr) == nullptr)
+            ::_exit(127);
         ::execl(PASSPORT_COLLECT, PASSPORT_COLLECT, "-o", output.c_str(), dir.c_str(), nullptr);
         ::_exit(127);
     }
