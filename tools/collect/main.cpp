@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <new>
 #include <span>
@@ -59,33 +60,31 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
     });
 }
 
-// The rows of the second reading into a workbook, which then takes the file's place.
+// The rows of the second reading into a workbook, made as they come: the reading threads write
+// their rows' XML, which is deflated on every core on its way into the file.
 std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows,
                                      const Arguments& arguments)
 {
     const std::vector<Column>& columns = TableColumns();
+    if (std::optional<std::string> failure = XlsxSizeFailure(columns.size(), rows))
+        return failure;
     const std::vector<double> widths = ColumnWidths(columns, collection.longestLines());
-    XlsxBook book;
-    std::optional<std::string> failure = book.begin(columns, widths, rows);
-    if (failure)
-        return failure;
-    collection.stream(
-        [&](std::vector<std::string>&& row, RowBatch& batch) {
-            batch.heights.push_back(RowHeight(row, columns, widths));
-            batch.rows.push_back(std::move(row));
-        },
-        [&](RowBatch& batch) {
-            for (std::size_t r = 0; r < batch.rows.size() && !failure; ++r)
-                failure = book.add(batch.rows[r], batch.heights[r]);
-            return !failure;
-        });
-    if (!failure)
-        failure = book.finish();
-    if (failure)
-        return failure;
-    return WriteTableFile(arguments.output,
-                          FileBytes(book.path(), "книгу Excel не удалось прочитать из временной "
-                                                 "папки: "));
+    return WriteTableFile(arguments.output, [&](const ByteSink& write) {
+        XlsxBook book(write, ReadingThreads(rows) - 1, std::time(nullptr));
+        book.begin(columns, widths, rows);
+        collection.stream(
+            [&](std::vector<std::string>&& row, RowBatch& batch) {
+                // The batch's heights count its rows so far.
+                const std::size_t index = batch.first + batch.heights.size();
+                batch.heights.push_back(RowHeight(row, columns, widths));
+                AppendXlsxRow(batch.text, index + 1, row, columns, batch.heights.back());
+            },
+            [&](RowBatch& batch) {
+                book.add(batch.text);
+                return true;
+            });
+        book.finish();
+    });
 }
 
 int Run(std::span<const char* const> args)

@@ -1,21 +1,12 @@
 #include "tools/collect/xlsx.h"
 
 #include "passport/cp1251.h"
-#include "passport/posix_file.h"
 #include "tools/collect/inputs.h"
-#include "tools/collect/system_error.h"
+#include "tools/collect/output.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <limits>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <xlsxwriter.h>
+#include <cstdio>
 
 namespace passport::collect {
 
@@ -23,10 +14,66 @@ namespace {
 
 constexpr double kMinWidth = 8;
 constexpr double kMaxWidth = 60;
-constexpr std::size_t kHeaderWidth = 24; // longer titles wrap
-constexpr double kLineHeight = 15;       // points, a line of the default 11-point font
-constexpr double kMaxRowHeight = 409;    // the most that a spreadsheet row may be
-constexpr const char* kWorkbookName = "table.xlsx";
+constexpr std::size_t kHeaderWidth = 24;  // longer titles wrap
+constexpr double kLineHeight = 15;        // points, a line of the default 11-point font
+constexpr double kMaxRowHeight = 409;     // the most that a spreadsheet row may be
+constexpr std::size_t kMaxRows = 1048576; // of a sheet, the header among them
+constexpr std::size_t kMaxColumns = 16384;
+
+// The parts of the book that do not depend on the table, and those around what does.
+constexpr std::string_view kContentTypes =
+    R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/docProps/app.xml" ContentType="application/vnd.openxmlformats-officedocument.extended-properties+xml"/><Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/><Override PartName="/xl/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)xml";
+
+constexpr std::string_view kPackageRelationships =
+    R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties" Target="docProps/app.xml"/></Relationships>)xml";
+
+constexpr std::string_view kWorkbookRelationships =
+    R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme" Target="theme/theme1.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)xml";
+
+constexpr std::string_view kTheme = R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="Office Theme"><a:themeElements><a:clrScheme name="Office"><a:dk1><a:sysClr val="windowText" lastClr="000000"/></a:dk1><a:lt1><a:sysClr val="window" lastClr="FFFFFF"/></a:lt1><a:dk2><a:srgbClr val="1F497D"/></a:dk2><a:lt2><a:srgbClr val="EEECE1"/></a:lt2><a:accent1><a:srgbClr val="4F81BD"/></a:accent1><a:accent2><a:srgbClr val="C0504D"/></a:accent2><a:accent3><a:srgbClr val="9BBB59"/></a:accent3><a:accent4><a:srgbClr val="8064A2"/></a:accent4><a:accent5><a:srgbClr val="4BACC6"/></a:accent5><a:accent6><a:srgbClr val="F79646"/></a:accent6><a:hlink><a:srgbClr val="0000FF"/></a:hlink><a:folHlink><a:srgbClr val="800080"/></a:folHlink></a:clrScheme><a:fontScheme name="Office"><a:majorFont><a:latin typeface="Cambria"/><a:ea typeface=""/><a:cs typeface=""/><a:font script="Jpan" typeface="ＭＳ Ｐゴシック"/><a:font script="Hang" typeface="맑은 고딕"/><a:font script="Hans" typeface="宋体"/><a:font script="Hant" typeface="新細明體"/><a:font script="Arab" typeface="Times New Roman"/><a:font script="Hebr" typeface="Times New Roman"/><a:font script="Thai" typeface="Tahoma"/><a:font script="Ethi" typeface="Nyala"/><a:font script="Beng" typeface="Vrinda"/><a:font script="Gujr" typeface="Shruti"/><a:font script="Khmr" typeface="MoolBoran"/><a:font script="Knda" typeface="Tunga"/><a:font script="Guru" typeface="Raavi"/><a:font script="Cans" typeface="Euphemia"/><a:font script="Cher" typeface="Plantagenet Cherokee"/><a:font script="Yiii" typeface="Microsoft Yi Baiti"/><a:font script="Tibt" typeface="Microsoft Himalaya"/><a:font script="Thaa" typeface="MV Boli"/><a:font script="Deva" typeface="Mangal"/><a:font script="Telu" typeface="Gautami"/><a:font script="Taml" typeface="Latha"/><a:font script="Syrc" typeface="Estrangelo Edessa"/><a:font script="Orya" typeface="Kalinga"/><a:font script="Mlym" typeface="Kartika"/><a:font script="Laoo" typeface="DokChampa"/><a:font script="Sinh" typeface="Iskoola Pota"/><a:font script="Mong" typeface="Mongolian Baiti"/><a:font script="Viet" typeface="Times New Roman"/><a:font script="Uigh" typeface="Microsoft Uighur"/></a:majorFont><a:minorFont><a:latin typeface="Calibri"/><a:ea typeface=""/><a:cs typeface=""/><a:font script="Jpan" typeface="ＭＳ Ｐゴシック"/><a:font script="Hang" typeface="맑은 고딕"/><a:font script="Hans" typeface="宋体"/><a:font script="Hant" typeface="新細明體"/><a:font script="Arab" typeface="Arial"/><a:font script="Hebr" typeface="Arial"/><a:font script="Thai" typeface="Tahoma"/><a:font script="Ethi" typeface="Nyala"/><a:font script="Beng" typeface="Vrinda"/><a:font script="Gujr" typeface="Shruti"/><a:font script="Khmr" typeface="DaunPenh"/><a:font script="Knda" typeface="Tunga"/><a:font script="Guru" typeface="Raavi"/><a:font script="Cans" typeface="Euphemia"/><a:font script="Cher" typeface="Plantagenet Cherokee"/><a:font script="Yiii" typeface="Microsoft Yi Baiti"/><a:font script="Tibt" typeface="Microsoft Himalaya"/><a:font script="Thaa" typeface="MV Boli"/><a:font script="Deva" typeface="Mangal"/><a:font script="Telu" typeface="Gautami"/><a:font script="Taml" typeface="Latha"/><a:font script="Syrc" typeface="Estrangelo Edessa"/><a:font script="Orya" typeface="Kalinga"/><a:font script="Mlym" typeface="Kartika"/><a:font script="Laoo" typeface="DokChampa"/><a:font script="Sinh" typeface="Iskoola Pota"/><a:font script="Mong" typeface="Mongolian Baiti"/><a:font script="Viet" typeface="Arial"/><a:font script="Uigh" typeface="Microsoft Uighur"/></a:minorFont></a:fontScheme><a:fmtScheme name="Office"><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:tint val="50000"/><a:satMod val="300000"/></a:schemeClr></a:gs><a:gs pos="35000"><a:schemeClr val="phClr"><a:tint val="37000"/><a:satMod val="300000"/></a:schemeClr></a:gs><a:gs pos="100000"><a:schemeClr val="phClr"><a:tint val="15000"/><a:satMod val="350000"/></a:schemeClr></a:gs></a:gsLst><a:lin ang="16200000" scaled="1"/></a:gradFill><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:shade val="51000"/><a:satMod val="130000"/></a:schemeClr></a:gs><a:gs pos="80000"><a:schemeClr val="phClr"><a:shade val="93000"/><a:satMod val="130000"/></a:schemeClr></a:gs><a:gs pos="100000"><a:schemeClr val="phClr"><a:shade val="94000"/><a:satMod val="135000"/></a:schemeClr></a:gs></a:gsLst><a:lin ang="16200000" scaled="0"/></a:gradFill></a:fillStyleLst><a:lnStyleLst><a:ln w="9525" cap="flat" cmpd="sng" algn="ctr"><a:solidFill><a:schemeClr val="phClr"><a:shade val="95000"/><a:satMod val="105000"/></a:schemeClr></a:solidFill><a:prstDash val="solid"/></a:ln><a:ln w="25400" cap="flat" cmpd="sng" algn="ctr"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:prstDash val="solid"/></a:ln><a:ln w="38100" cap="flat" cmpd="sng" algn="ctr"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:prstDash val="solid"/></a:ln></a:lnStyleLst><a:effectStyleLst><a:effectStyle><a:effectLst><a:outerShdw blurRad="40000" dist="20000" dir="5400000" rotWithShape="0"><a:srgbClr val="000000"><a:alpha val="38000"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle><a:effectStyle><a:effectLst><a:outerShdw blurRad="40000" dist="23000" dir="5400000" rotWithShape="0"><a:srgbClr val="000000"><a:alpha val="35000"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle><a:effectStyle><a:effectLst><a:outerShdw blurRad="40000" dist="23000" dir="5400000" rotWithShape="0"><a:srgbClr val="000000"><a:alpha val="35000"/></a:srgbClr></a:outerShdw></a:effectLst><a:scene3d><a:camera prst="orthographicFront"><a:rot lat="0" lon="0" rev="0"/></a:camera><a:lightRig rig="threePt" dir="t"><a:rot lat="0" lon="0" rev="1200000"/></a:lightRig></a:scene3d><a:sp3d><a:bevelT w="63500" h="25400"/></a:sp3d></a:effectStyle></a:effectStyleLst><a:bgFillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:tint val="40000"/><a:satMod val="350000"/></a:schemeClr></a:gs><a:gs pos="40000"><a:schemeClr val="phClr"><a:tint val="45000"/><a:shade val="99000"/><a:satMod val="350000"/></a:schemeClr></a:gs><a:gs pos="100000"><a:schemeClr val="phClr"><a:shade val="20000"/><a:satMod val="255000"/></a:schemeClr></a:gs></a:gsLst><a:path path="circle"><a:fillToRect l="50000" t="-80000" r="50000" b="180000"/></a:path></a:gradFill><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:tint val="80000"/><a:satMod val="300000"/></a:schemeClr></a:gs><a:gs pos="100000"><a:schemeClr val="phClr"><a:shade val="30000"/><a:satMod val="200000"/></a:schemeClr></a:gs></a:gsLst><a:path path="circle"><a:fillToRect l="50000" t="50000" r="50000" b="50000"/></a:path></a:gradFill></a:bgFillStyleLst></a:fmtScheme></a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>
+)xml";
+
+constexpr std::string_view kStyles = R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="2"><font><sz val="11"/><color theme="1"/><name val="Calibri"/><family val="2"/><scheme val="minor"/></font><font><b/><sz val="11"/><color theme="1"/><name val="Calibri"/><family val="2"/><scheme val="minor"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="4"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1" applyAlignment="1"><alignment vertical="top" wrapText="1"/></xf><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0" applyAlignment="1"><alignment vertical="top"/></xf><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0" applyAlignment="1"><alignment vertical="top" wrapText="1"/></xf></cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles><dxfs count="0"/><tableStyles count="0" defaultTableStyle="TableStyleMedium9" defaultPivotStyle="PivotStyleLight16"/></styleSheet>)xml";
+
+constexpr std::string_view kAppProperties =
+    R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><Application>Microsoft Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop><HeadingPairs><vt:vector size="2" baseType="variant"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts><vt:vector size="1" baseType="lpstr"><vt:lpstr>Паспорта</vt:lpstr></vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate><SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000</AppVersion></Properties>)xml";
+
+constexpr std::string_view kWorkbookHead =
+    R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><fileVersion appName="xl" lastEdited="4" lowestEdited="4" rupBuild="4505"/><workbookPr defaultThemeVersion="124226"/><bookViews><workbookView xWindow="240" yWindow="15" windowWidth="16095" windowHeight="9660"/></bookViews><sheets><sheet name="Паспорта" sheetId="1" r:id="rId1"/></sheets><definedNames><definedName name="_xlnm._FilterDatabase" localSheetId="0" hidden="1">'Паспорта'!$A$1:)xml";
+
+constexpr std::string_view kWorkbookTail =
+    R"xml(</definedName></definedNames><calcPr calcId="124519" fullCalcOnLoad="1"/></workbook>)xml";
+
+constexpr std::string_view kCoreHead = R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:dcterms="http://purl.org/dc/terms/" xmlns:dcmitype="http://purl.org/dc/dcmitype/" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><dc:creator></dc:creator><cp:lastModifiedBy></cp:lastModifiedBy><dcterms:created xsi:type="dcterms:W3CDTF">)xml";
+
+constexpr std::string_view kCoreMiddle =
+    R"xml(</dcterms:created><dcterms:modified xsi:type="dcterms:W3CDTF">)xml";
+
+constexpr std::string_view kCoreTail = R"xml(</dcterms:modified></cp:coreProperties>)xml";
+
+// The sheet before its columns' widths, with the room for its last cell, and after its rows.
+constexpr std::string_view kSheetHead =
+    R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A1:)xml";
+constexpr std::string_view kSheetView =
+    R"xml("/><sheetViews><sheetView tabSelected="1" workbookViewId="0"><pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/><selection pane="bottomLeft"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight="15"/><cols>)xml";
+constexpr std::string_view kSheetRows = "</cols><sheetData>";
+constexpr std::string_view kSheetFilter = R"xml(</sheetData><autoFilter ref="A1:)xml";
+constexpr std::string_view kSheetTail =
+    R"xml("/><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)xml";
+
+// The cell formats of styles.xml, by their places in it.
+constexpr std::string_view kHeaderStyle = "1";
+constexpr std::string_view kPlainStyle = "2";
+constexpr std::string_view kWrappedStyle = "3";
 
 // The lines that `text` takes in a cell `width` characters wide.
 std::size_t LineCount(std::string_view text, double width, bool wrapped)
@@ -47,101 +94,92 @@ std::size_t LineCount(std::string_view text, double width, bool wrapped)
     return lines;
 }
 
-// What went wrong in the library: the system's error when there was one, else the library's
-// own cause in words.
-std::string LibraryFailure(lxw_error error, int systemError)
+// A number as the XML of a workbook writes it: the shortest that reads back the same, for the
+// widths and heights here.
+std::string Number(double value)
 {
-    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
-        return SystemErrorText(ENOMEM);
-    if (systemError != 0)
-        return SystemErrorText(systemError);
-    switch (error) {
-    case LXW_ERROR_CREATING_XLSX_FILE:
-        return "файл книги не удалось создать";
-    case LXW_ERROR_CREATING_TMPFILE:
-    case LXW_ERROR_READING_TMPFILE:
-        return "временный файл книги не удалось записать или прочитать";
-    case LXW_ERROR_ZIP_FILE_OPERATION:
-    case LXW_ERROR_ZIP_PARAMETER_ERROR:
-    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
-    case LXW_ERROR_ZIP_INTERNAL_ERROR:
-    case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        return "части книги не удалось упаковать в один файл";
-    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
-        return "текст длиннее, чем ячейка Excel может вместить";
-    default:
-        return "библиотека книг Excel отказала (её ошибка " +
-               std::to_string(static_cast<int>(error)) + ")";
-    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.16G", value);
+    return text;
 }
 
-// A folder of the system's temporary folder that only this user may enter, with a name that
-// nobody can guess, removed with what is in it.
-class PrivateFolder {
-public:
-    PrivateFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        path_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp");
-        parent_ = path_;
-        path_ += "/passport-collect-XXXXXX";
-        if (::mkdtemp(path_.data()) == nullptr) {
-            error_ = errno;
-            path_.clear();
+// "A" to "Z", "AA" and on.
+std::string ColumnName(std::size_t column)
+{
+    std::string name;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
+const std::vector<std::string>& ColumnNames(std::size_t count)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (std::size_t c = 0; c < TableColumns().size(); ++c)
+            all.push_back(ColumnName(c));
+        return all;
+    }();
+    if (count > names.size())
+        throw SourceFailure{"столбцов больше, чем у таблицы"};
+    return names;
+}
+
+// The text of a cell as the sheet holds it: control characters that XML cannot carry as
+// _xHHHH_, the way spreadsheet programs read them, and markup escaped.
+void AppendCellText(std::string& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c > '>' || (c >= 0x20 && c != '&' && c != '<' && c != '>') || c == '\t' || c == '\n')
+            continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else {
+            out += "_x00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            out += '_';
         }
     }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    ~PrivateFolder()
-    {
-        if (path_.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    int error() const { return error_; }
-    const std::string& path() const { return path_; }
-    const std::string& parent() const { return parent_; }
-
-private:
-    std::string parent_;
-    std::string path_;
-    int error_ = 0;
-};
-
-struct WorkbookCloser {
-    void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
-};
-
-// The library tells its failures on standard error in English, before it returns them; the tool
-// says them itself, in Russian. While the workbook is built nothing else of the tool runs.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0))
-    {
-        const UniqueFd null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-        if (saved_ && null)
-            ::dup2(null.get(), STDERR_FILENO);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-    ~QuietStandardError()
-    {
-        if (saved_)
-            ::dup2(saved_.get(), STDERR_FILENO);
-    }
-
-private:
-    UniqueFd saved_;
-};
-
-std::string BuildFailure(const PrivateFolder& folder, const std::string& failure)
-{
-    return "книгу Excel не удалось собрать во временной папке " + DisplayName(folder.parent()) +
-           ": " + failure;
+    out.append(text, plain, std::string_view::npos);
 }
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+std::string CreatedTime(std::time_t created)
+{
+    std::tm utc{};
+    char text[32] = "";
+    if (gmtime_r(&created, &utc) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+// The width of a column as the sheet stores it, for a width of at least one character: in
+// characters of the default font's digits with the cell's padding, in 256ths.
+double StoredWidth(double characters)
+{
+    constexpr double kDigit = 7;   // pixels of a digit of 11-point Calibri
+    constexpr double kPadding = 5; // pixels
+    const double pixels = std::floor(characters * kDigit + 0.5) + kPadding;
+    return std::floor(pixels / kDigit * 256) / 256;
+}
+
+const std::string kTooLongCell =
+    "книгу Excel не удалось собрать: не удалось записать ячейку: текст длиннее, чем ячейка Excel "
+    "может вместить";
 
 } // namespace
 
@@ -167,123 +205,121 @@ double RowHeight(const std::vector<std::string>& cells, const std::vector<Column
     return lines == 1 ? 0 : std::min(static_cast<double>(lines) * kLineHeight, kMaxRowHeight);
 }
 
-struct XlsxBook::State {
-    PrivateFolder folder;
-    std::string path;
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook;
-    lxw_worksheet* sheet = nullptr;
-    lxw_format* wrapped = nullptr;
-    lxw_format* plain = nullptr;
-    std::vector<Column> columns;
-    lxw_row_t next = 0;
-    bool failed = false;
-
-    // Cells are plain strings, whatever they begin with: nothing in them is ever a formula.
-    std::optional<std::string> write(const std::vector<std::string>& cells, double height,
-                                     lxw_format* header)
-    {
-        if (failed)
-            return std::string("книга уже не принимает строк");
-        const lxw_row_t r = next++;
-        if (height > 0)
-            worksheet_set_row(sheet, r, height, nullptr);
-        for (lxw_col_t c = 0; c < columns.size(); ++c) {
-            if (cells[c].empty())
-                continue;
-            lxw_format* format = header != nullptr      ? header
-                                 : columns[c].multiline ? wrapped
-                                                        : plain;
-            const lxw_error error = worksheet_write_string(sheet, r, c, cells[c].c_str(), format);
-            if (error != LXW_NO_ERROR) {
-                failed = true;
-                return BuildFailure(folder,
-                                    "не удалось записать ячейку: " + LibraryFailure(error, 0));
-            }
-        }
-        return std::nullopt;
-    }
-};
-
-XlsxBook::XlsxBook() : state_(std::make_unique<State>()) {}
-
-XlsxBook::~XlsxBook() = default;
-
-std::optional<std::string> XlsxBook::begin(const std::vector<Column>& columns,
-                                           const std::vector<double>& widths, std::size_t rows)
+std::optional<std::string> XlsxSizeFailure(std::size_t columns, std::size_t rows)
 {
-    State& s = *state_;
-    s.failed = true; // until the header stands
-    if (rows >= LXW_ROW_MAX)
-        return "файлов больше, чем строк в листе Excel (" + std::to_string(LXW_ROW_MAX - 1) + ")";
-    if (columns.size() > LXW_COL_MAX)
+    if (rows >= kMaxRows)
+        return "файлов больше, чем строк в листе Excel (" + std::to_string(kMaxRows - 1) + ")";
+    if (columns > kMaxColumns)
         return std::string("столбцов больше, чем в листе Excel");
-    if (s.folder.error() != 0) {
-        return "не удалось создать временную папку в " + DisplayName(s.folder.parent()) + ": " +
-               SystemErrorText(s.folder.error());
-    }
-    s.path = s.folder.path() + "/" + kWorkbookName;
-    s.columns = columns;
-
-    const QuietStandardError quiet;
-    // Rows go to disk as they are written, so that thousands of passports take little memory.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    std::string tmpdir = s.folder.path();
-    options.tmpdir = tmpdir.data();
-    errno = 0;
-    s.workbook.reset(workbook_new_opt(s.path.c_str(), &options));
-    if (!s.workbook)
-        return BuildFailure(s.folder, LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, 0));
-    s.sheet = workbook_add_worksheet(s.workbook.get(), "Паспорта");
-
-    lxw_format* header = workbook_add_format(s.workbook.get());
-    format_set_bold(header);
-    format_set_text_wrap(header);
-    format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
-    s.wrapped = workbook_add_format(s.workbook.get());
-    format_set_text_wrap(s.wrapped);
-    format_set_align(s.wrapped, LXW_ALIGN_VERTICAL_TOP);
-    s.plain = workbook_add_format(s.workbook.get());
-    format_set_align(s.plain, LXW_ALIGN_VERTICAL_TOP);
-
-    const auto lastColumn = static_cast<lxw_col_t>(columns.size() - 1);
-    std::vector<std::string> titles;
-    for (lxw_col_t c = 0; c <= lastColumn; ++c) {
-        titles.push_back(columns[c].title);
-        worksheet_set_column(s.sheet, c, c, widths[c], columns[c].multiline ? s.wrapped : s.plain);
-    }
-    worksheet_freeze_panes(s.sheet, 1, 0);
-    worksheet_autofilter(s.sheet, 0, 0, static_cast<lxw_row_t>(rows), lastColumn);
-
-    std::vector<Column> headerKinds = columns;
-    for (Column& kind : headerKinds)
-        kind.multiline = true; // titles wrap
-    s.failed = false;
-    return s.write(titles, RowHeight(titles, headerKinds, widths), header);
-}
-
-std::optional<std::string> XlsxBook::add(const std::vector<std::string>& cells, double height)
-{
-    return state_->write(cells, height, nullptr);
-}
-
-std::optional<std::string> XlsxBook::finish()
-{
-    State& s = *state_;
-    if (s.failed || !s.workbook)
-        return std::string("книга не собрана");
-    s.failed = true;
-    const QuietStandardError quiet;
-    errno = 0;
-    const lxw_error error = workbook_close(s.workbook.release());
-    if (error != LXW_NO_ERROR)
-        return BuildFailure(s.folder, LibraryFailure(error, errno));
     return std::nullopt;
 }
 
-const std::string& XlsxBook::path() const
+void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::string>& cells,
+                   const std::vector<Column>& columns, double height)
 {
-    return state_->path;
+    const std::vector<std::string>& names = ColumnNames(cells.size());
+    const std::string number = std::to_string(row + 1);
+    out += "<row r=\"";
+    out += number;
+    if (height > 0) {
+        out += "\" ht=\"";
+        out += Number(height);
+        out += "\" customHeight=\"1";
+    }
+    out += "\">";
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string& text = cells[c];
+        if (text.empty())
+            continue;
+        if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
+            throw SourceFailure{kTooLongCell};
+        out += "<c r=\"";
+        out += names[c];
+        out += number;
+        out += "\" s=\"";
+        out += row == 0 ? kHeaderStyle : columns[c].multiline ? kWrappedStyle : kPlainStyle;
+        out += "\" t=\"inlineStr\"><is><t";
+        // Blanks at either end stay only when the cell says so. A control character there
+        // becomes _xHHHH_, which is none.
+        if (IsBlank(text.front()) || IsBlank(text.back()))
+            out += " xml:space=\"preserve\"";
+        out += '>';
+        AppendCellText(out, text);
+        out += "</t></is></c>";
+    }
+    out += "</row>";
+}
+
+XlsxBook::XlsxBook(const ByteSink& write, unsigned threads, std::time_t created,
+                   std::size_t segment, std::uint64_t limit)
+    : zip_(write, limit), toZip_([this](std::string_view bytes) { zip_.write(bytes); }),
+      sheet_(toZip_, threads, segment), limit_(limit), created_(created)
+{}
+
+void XlsxBook::begin(const std::vector<Column>& columns, const std::vector<double>& widths,
+                     std::size_t rows)
+{
+    lastCell_ = ColumnName(columns.size() - 1) + std::to_string(rows + 1);
+    zip_.add("[Content_Types].xml", kContentTypes);
+    zip_.add("_rels/.rels", kPackageRelationships);
+    zip_.add("xl/_rels/workbook.xml.rels", kWorkbookRelationships);
+    zip_.begin("xl/worksheets/sheet1.xml");
+
+    std::string head(kSheetHead);
+    head += lastCell_;
+    head += kSheetView;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string number = std::to_string(c + 1);
+        head += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" +
+                Number(StoredWidth(widths[c])) + "\" style=\"";
+        head += columns[c].multiline ? kWrappedStyle : kPlainStyle;
+        head += "\" customWidth=\"1\"/>";
+    }
+    head += kSheetRows;
+    std::vector<std::string> titles;
+    std::vector<Column> headerKinds = columns;
+    for (Column& kind : headerKinds) {
+        titles.push_back(kind.title);
+        kind.multiline = true; // titles wrap
+    }
+    AppendXlsxRow(head, 0, titles, columns, RowHeight(titles, headerKinds, widths));
+    add(head);
+}
+
+void XlsxBook::add(std::string_view rows)
+{
+    // Refused as soon as the sheet is too large, not after all of it.
+    written_ += rows.size();
+    if (written_ > limit_)
+        throw SourceFailure{kZipTooLarge};
+    sheet_.write(rows);
+}
+
+void XlsxBook::finish()
+{
+    std::string tail(kSheetFilter);
+    tail += lastCell_;
+    tail += kSheetTail;
+    add(tail);
+    sheet_.finish();
+    zip_.end(sheet_.crc(), sheet_.size());
+
+    std::string workbook(kWorkbookHead);
+    const std::size_t digits = lastCell_.find_first_of("0123456789");
+    workbook += "$" + lastCell_.substr(0, digits) + "$" + lastCell_.substr(digits);
+    workbook += kWorkbookTail;
+    zip_.add("xl/workbook.xml", workbook);
+    zip_.add("xl/theme/theme1.xml", kTheme);
+    zip_.add("xl/styles.xml", kStyles);
+    const std::string created = CreatedTime(created_);
+    std::string core(kCoreHead);
+    core += created;
+    core += kCoreMiddle;
+    core += created;
+    core += kCoreTail;
+    zip_.add("docProps/core.xml", core);
+    zip_.add("docProps/app.xml", kAppProperties);
+    zip_.finish();
 }
 
 } // namespace passport::collect
