@@ -5,6 +5,7 @@ import pty
 import stat
 import subprocess
 import unittest
+import zipfile
 
 import collect_helpers as helpers
 
@@ -105,20 +106,20 @@ class Failures(helpers.WithWorkspace):
                                  f"passport-collect: таблицу не удалось записать в {disk}/{name}: "
                                  "на диске нет места")
 
-    def test_a_temporary_folder_that_fails_keeps_the_old_table_and_says_so(self):
+    def test_the_workbook_needs_no_temporary_folder(self):
+        # The workbook goes straight into the file beside the table, so a temporary folder
+        # that is missing or full changes nothing, and nothing is left in it.
         disk = self.workspace.subfolder("disk")
         missing = os.path.join(self.workspace.path, "missing")
-        output = os.path.join(self.workspace.path, "old.xlsx")
+        output = os.path.join(self.workspace.path, "new.xlsx")
         script = ('mount -t tmpfs -o size=16k tmpfs "$1" || exit 77; '
                   'TMPDIR="$1" "$2" -o "$3" "$4"; echo "exit $?"; ls -A "$1"')
         cases = [
-            ("missing", ["env", f"TMPDIR={missing}", helpers.COLLECT, "-o", output, self.many],
-             f"не удалось создать временную папку в {missing}: нет такого файла или папки"),
+            ("missing", ["env", f"TMPDIR={missing}", helpers.COLLECT, "-o", output, self.many]),
             ("full", ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
-                      disk, helpers.COLLECT, output, self.many],
-             f"книгу Excel не удалось собрать во временной папке {disk}: на диске нет места"),
+                      disk, helpers.COLLECT, output, self.many]),
         ]
-        for what, command, message in cases:
+        for what, command in cases:
             with self.subTest(what):
                 helpers.write(output, b"old")
                 result = subprocess.run(command, capture_output=True, timeout=helpers.HANG)
@@ -126,13 +127,14 @@ class Failures(helpers.WithWorkspace):
                     self.skipTest("no private mount of a small disk here: " +
                                   result.stderr.decode())
                 self.assertEqual(result.stderr.decode().splitlines()[0],
-                                 f"passport-collect: таблицу не удалось записать в {output}: "
-                                 + message)
-                self.assertEqual(helpers.read(output), b"old")
+                                 f"passport-collect: таблица записана в {output}")
                 if what == "full":
-                    self.assertEqual(result.stdout.decode(), "exit 2\n", "nothing left behind")
+                    self.assertEqual(result.stdout.decode(), "exit 0\n", "nothing left behind")
                 else:
-                    self.assertEqual(result.returncode, 2)
+                    self.assertEqual(result.returncode, 0)
+                with zipfile.ZipFile(output) as book:
+                    self.assertIsNone(book.testzip())
+                self.assertFalse(os.path.exists(missing))
 
     def test_a_link_in_the_table_place_is_left_alone(self):
         target = os.path.join(self.workspace.path, "elsewhere.csv")

@@ -102,6 +102,32 @@ class XlsxTable(helpers.CollectedTable):
         self.assertEqual(self.sheet.row_dimensions[1].height, 45)
 
 
+class ManyRows(unittest.TestCase):
+    """A sheet of thousands of rows, deflated in many segments on many threads, reads back whole
+    and in order."""
+
+    def test_every_row_reads_back(self):
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        count = 2000
+        for i in range(count):
+            folder = workspace.subfolder("many", f"{i % 7}")
+            helpers.write(os.path.join(folder, f"{550000 + i}.txt"),
+                          workspace.passport(str(550000 + i), f"Работа & <№{i}>"))
+        output = os.path.join(workspace.path, "many.xlsx")
+        result = helpers.run("-o", output, os.path.join(workspace.path, "many"))
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        with zipfile.ZipFile(output) as book:
+            self.assertIsNone(book.testzip())
+            self.assertGreater(book.getinfo("xl/worksheets/sheet1.xml").file_size, 4 << 20)
+        rows = list(openpyxl.load_workbook(output, read_only=True).worksheets[0]
+                    .iter_rows(min_row=2, values_only=True))
+        expected = sorted(range(count), key=lambda i: (i % 7, str(550000 + i)))
+        self.assertEqual([row[0] for row in rows],
+                         [f"{i % 7}/{550000 + i}.txt" for i in expected])
+        self.assertEqual([row[3] for row in rows], [f"Работа & <№{i}>" for i in expected])
+
+
 class PlainStrings(unittest.TestCase):
     """Whatever a cell begins with, the workbook holds it as a string, never as a formula."""
     TITLES = ["=1+1", "+SUM(A1)", "-2+3", "@SUM(A1)", '=HYPERLINK("http://example.com/","x")']

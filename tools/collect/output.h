@@ -19,10 +19,6 @@ struct SourceFailure {
 // it. On failure the old file stays as it was, and the result says why.
 std::optional<std::string> WriteTableFile(const std::string& path, const ByteSource& source);
 
-// The bytes of the file at `path`, a part at a time; a failure to read it is thrown as
-// SourceFailure with `failure` in front of its cause.
-ByteSource FileBytes(const std::string& path, const std::string& failure);
-
 std::optional<std::string> WriteToStandardOutput(std::string_view bytes);
 
 // A descriptor among 0, 1 and 2 that the tool was started without would be handed to the next

@@ -1,7 +1,6 @@
 #include "tools/collect/xlsx.h"
 
 #include "passport/cp1251.h"
-#include "tools/collect/inputs.h"
 #include "tools/collect/output.h"
 
 #include <algorithm>

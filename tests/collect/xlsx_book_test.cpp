@@ -1,0 +1,324 @@
+// The workbook that the tool writes itself, against the one that libxlsxwriter writes of the
+// same rows in its constant-memory mode: every part the same, byte for byte, for rows that try
+// the escaping, heights and widths, and for a sheet deflated in many segments on any number of
+// threads. The archive is read back here with its CRCs and sizes checked.
+#include "tools/collect/output.h"
+#include "tools/collect/xlsx.h"
+#include "tools/collect/zip.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+#include <xlsxwriter.h>
+#include <zlib.h>
+
+namespace passport::collect {
+namespace {
+
+constexpr std::time_t kCreated = 1766400000; // 2025-12-22
+
+std::uint32_t Get(const std::string& bytes, std::size_t at, std::size_t size)
+{
+    if (at + size > bytes.size())
+        throw std::runtime_error("archive cut short");
+    std::uint32_t value = 0;
+    for (std::size_t k = size; k-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+    return value;
+}
+
+std::string Inflate(std::string_view deflated, std::size_t size)
+{
+    z_stream z{};
+    EXPECT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
+    std::string out(size, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
+    z.avail_in = static_cast<uInt>(deflated.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&z, Z_FINISH);
+    EXPECT_EQ(result, Z_STREAM_END);
+    EXPECT_EQ(z.avail_in, 0u) << "bytes after the end of the stream";
+    EXPECT_EQ(z.total_out, size);
+    inflateEnd(&z);
+    return out;
+}
+
+// The parts of an archive by name, from its central directory, each checked against its local
+// header and its CRC.
+std::map<std::string, std::string> Unzip(const std::string& zip)
+{
+    std::map<std::string, std::string> parts;
+    const std::size_t end = zip.size() - 22;
+    EXPECT_EQ(Get(zip, end, 4), 0x06054b50u);
+    const std::uint32_t count = Get(zip, end + 10, 2);
+    std::size_t at = Get(zip, end + 16, 4);
+    EXPECT_EQ(at + Get(zip, end + 12, 4), end);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        EXPECT_EQ(Get(zip, at, 4), 0x02014b50u);
+        const std::uint32_t flags = Get(zip, at + 8, 2);
+        const std::uint32_t crc = Get(zip, at + 16, 4);
+        const std::uint32_t deflated = Get(zip, at + 20, 4);
+        const std::uint32_t size = Get(zip, at + 24, 4);
+        const std::uint32_t nameLength = Get(zip, at + 28, 2);
+        const std::uint32_t local = Get(zip, at + 42, 4);
+        const std::string name = zip.substr(at + 46, nameLength);
+        at += 46 + nameLength + Get(zip, at + 30, 2) + Get(zip, at + 32, 2);
+
+        EXPECT_EQ(Get(zip, local, 4), 0x04034b50u) << name;
+        EXPECT_EQ(Get(zip, local + 6, 2), flags) << name;
+        EXPECT_EQ(zip.substr(local + 30, Get(zip, local + 26, 2)), name);
+        const std::size_t data = local + 30 + nameLength + Get(zip, local + 28, 2);
+        if ((flags & 8) != 0) {
+            const std::size_t descriptor = data + deflated;
+            EXPECT_EQ(Get(zip, descriptor, 4), 0x08074b50u) << name;
+            EXPECT_EQ(Get(zip, descriptor + 4, 4), crc) << name;
+            EXPECT_EQ(Get(zip, descriptor + 8, 4), deflated) << name;
+            EXPECT_EQ(Get(zip, descriptor + 12, 4), size) << name;
+        } else {
+            EXPECT_EQ(Get(zip, local + 14, 4), crc) << name;
+            EXPECT_EQ(Get(zip, local + 18, 4), deflated) << name;
+            EXPECT_EQ(Get(zip, local + 22, 4), size) << name;
+        }
+        std::string bytes = Inflate(std::string_view(zip).substr(data, deflated), size);
+        EXPECT_EQ(
+            crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())),
+            crc)
+            << name;
+        parts[name] = std::move(bytes);
+    }
+    return parts;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The same book through libxlsxwriter, as the tool wrote it before it wrote books itself.
+std::string Reference(const std::vector<std::vector<std::string>>& rows,
+                      const std::vector<double>& widths)
+{
+    const std::vector<Column>& columns = TableColumns();
+    char folder[] = "/tmp/xlsx-reference-XXXXXX";
+    EXPECT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/book.xlsx";
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder;
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+    lxw_doc_properties properties{};
+    properties.created = kCreated;
+    workbook_set_properties(book, &properties);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Паспорта");
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+    format_set_text_wrap(header);
+    format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
+    lxw_format* wrapped = workbook_add_format(book);
+    format_set_text_wrap(wrapped);
+    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
+    lxw_format* plain = workbook_add_format(book);
+    format_set_align(plain, LXW_ALIGN_VERTICAL_TOP);
+    const auto last = static_cast<lxw_col_t>(columns.size() - 1);
+    std::vector<std::string> titles;
+    std::vector<Column> headerKinds = columns;
+    for (lxw_col_t c = 0; c <= last; ++c) {
+        titles.push_back(columns[c].title);
+        headerKinds[c].multiline = true;
+        worksheet_set_column(sheet, c, c, widths[c], columns[c].multiline ? wrapped : plain);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()), last);
+    const auto write = [&](const std::vector<std::string>& cells, lxw_row_t r, double height,
+                           lxw_format* format) {
+        if (height > 0)
+            worksheet_set_row(sheet, r, height, nullptr);
+        for (lxw_col_t c = 0; c <= last; ++c) {
+            if (!cells[c].empty()) {
+                EXPECT_EQ(worksheet_write_string(sheet, r, c, cells[c].c_str(),
+                                                 format != nullptr      ? format
+                                                 : columns[c].multiline ? wrapped
+                                                                        : plain),
+                          LXW_NO_ERROR);
+            }
+        }
+    };
+    write(titles, 0, RowHeight(titles, headerKinds, widths), header);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        write(rows[r], static_cast<lxw_row_t>(r + 1), RowHeight(rows[r], columns, widths), nullptr);
+    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+    std::string bytes = ReadAll(path);
+    std::filesystem::remove_all(folder);
+    return bytes;
+}
+
+std::string Book(const std::vector<std::vector<std::string>>& rows,
+                 const std::vector<double>& widths, unsigned threads, std::size_t segment,
+                 std::uint64_t limit = kZipLimit)
+{
+    const std::vector<Column>& columns = TableColumns();
+    std::string bytes;
+    const ByteSink sink = [&](std::string_view part) { bytes += part; };
+    XlsxBook book(sink, threads, kCreated, segment, limit);
+    book.begin(columns, widths, rows.size());
+    // In parts of a few rows, as the reading threads hand them over.
+    std::string part;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        AppendXlsxRow(part, r + 1, rows[r], columns, RowHeight(rows[r], columns, widths));
+        if (r % 3 == 2 || r + 1 == rows.size())
+            book.add(std::exchange(part, std::string()));
+    }
+    book.finish();
+    return bytes;
+}
+
+// Rows whose cells try what a sheet's XML must escape or keep, and rows of a few lines.
+std::vector<std::vector<std::string>> TryingRows(std::size_t count)
+{
+    const std::vector<std::string> texts = {"=1+1",      "a\rb",
+                                            "\ttab",     "trailing ",
+                                            " leading",  "line\n",
+                                            "&<>\"'",    "\x01\x0b\x1f",
+                                            "_x0041_",   "x\x7f",
+                                            "Ёлка №5",   "два\nряда\n",
+                                            "\rcarried", "plain text here",
+                                            "ok",        std::string(300, 'w') + " word"};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t r = 0; r < count; ++r) {
+        std::vector<std::string> row(TableColumns().size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if ((r + c) % 5 != 4) // some cells empty
+                row[c] = texts[(r * 7 + c) % texts.size()] + std::to_string(r);
+        }
+        row[0] = "folder/" + std::to_string(550000 + r) + ".txt";
+        rows.push_back(std::move(row));
+    }
+    if (count > 2)
+        rows[2][1] = std::string(kXlsxCellLimit, 'z'); // the longest cell that a sheet takes
+    if (count > 3)
+        rows[3][1] = std::string(40, '\n'); // higher than a row may be
+    return rows;
+}
+
+std::vector<double> Widths(const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::size_t> longest(TableColumns().size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            longest[c] = std::max(longest[c], std::min(LongestLine(row[c]), kMeasuredLength));
+    }
+    return ColumnWidths(TableColumns(), longest);
+}
+
+TEST(XlsxBook, EveryPartIsTheSameAsLibxlsxwriterWritesForTheSameRows)
+{
+    struct Case {
+        std::size_t rows;
+        unsigned threads;
+        std::size_t segment;
+    };
+    for (const Case& c : {Case{0, 0, ParallelDeflate::kSegment}, Case{5, 0, 1 << 20},
+                          Case{400, 3, 4096}, Case{400, 0, 777}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.threads) +
+                     " threads, segments of " + std::to_string(c.segment));
+        const auto rows = TryingRows(c.rows);
+        const auto widths = Widths(rows);
+        const auto expected = Unzip(Reference(rows, widths));
+        const auto parts = Unzip(Book(rows, widths, c.threads, c.segment));
+        ASSERT_EQ(parts.size(), expected.size());
+        for (const auto& [name, bytes] : expected) {
+            ASSERT_TRUE(parts.contains(name)) << name;
+            EXPECT_TRUE(parts.at(name) == bytes) << name << " differs";
+        }
+    }
+}
+
+TEST(XlsxBook, TheArchiveIsTheSameOnAnyNumberOfThreads)
+{
+    const auto rows = TryingRows(300);
+    const auto widths = Widths(rows);
+    const std::string alone = Book(rows, widths, 0, 1000);
+    for (unsigned threads : {1u, 4u, 12u})
+        EXPECT_TRUE(Book(rows, widths, threads, 1000) == alone) << threads << " threads";
+    EXPECT_GT(Unzip(alone).at("xl/worksheets/sheet1.xml").size(), 200 * 1000u);
+}
+
+void ExpectTooLarge(const std::function<void()>& write, const std::string& what)
+{
+    try {
+        write();
+        ADD_FAILURE() << what << ": not refused";
+    } catch (const SourceFailure& failure) {
+        EXPECT_EQ(failure.message, kZipTooLarge) << what;
+    }
+}
+
+TEST(XlsxBook, ABookPastTheLimitOfAnArchiveIsRefusedAsItGrows)
+{
+    // The sheet is larger before deflating than the whole archive after.
+    const auto rows = TryingRows(60);
+    const auto widths = Widths(rows);
+    const std::size_t sheet =
+        Unzip(Book(rows, widths, 2, 4096)).at("xl/worksheets/sheet1.xml").size();
+    EXPECT_NO_THROW(Book(rows, widths, 2, 4096, sheet));
+    ExpectTooLarge([&] { Book(rows, widths, 2, 4096, sheet - 1); }, "a byte short");
+    // Refused as soon as it is known, with half the rows still to come.
+    std::size_t added = 0;
+    ExpectTooLarge(
+        [&] {
+            std::string bytes;
+            const ByteSink sink = [&](std::string_view part) { bytes += part; };
+            XlsxBook book(sink, 0, kCreated, 4096, sheet / 2);
+            book.begin(TableColumns(), widths, rows.size());
+            for (const auto& row : rows) {
+                std::string text;
+                AppendXlsxRow(text, ++added, row, TableColumns(), 0);
+                book.add(text);
+            }
+        },
+        "half the sheet");
+    EXPECT_LT(added, rows.size() * 3 / 4);
+}
+
+TEST(ZipWriter, AnArchivePastTheLimitIsRefused)
+{
+    // Bytes that do not deflate, so that the archive is larger than what it holds.
+    std::string noise;
+    for (std::uint32_t k = 0, x = 1; k < 5000; ++k, x = x * 1103515245 + 12345)
+        noise += static_cast<char>(x >> 23);
+    const auto archive = [&](std::uint64_t limit) {
+        std::string bytes;
+        const ByteSink sink = [&](std::string_view part) { bytes += part; };
+        ZipWriter zip(sink, limit);
+        zip.add("noise", noise);
+        zip.finish();
+        return bytes;
+    };
+    const std::string whole = archive(kZipLimit);
+    ASSERT_GT(whole.size(), noise.size());
+    EXPECT_EQ(Unzip(whole).at("noise"), noise);
+    EXPECT_EQ(archive(whole.size()), whole);
+    ExpectTooLarge([&] { archive(whole.size() - 1); }, "a byte short");
+}
+
+TEST(XlsxBook, ACellLongerThanASheetTakesIsRefused)
+{
+    std::vector<std::string> row(TableColumns().size());
+    for (std::size_t k = 0; k < kXlsxCellLimit; ++k)
+        row[3] += "ё"; // characters count, not bytes
+    std::string out;
+    AppendXlsxRow(out, 1, row, TableColumns(), 0);
+    row[3] += "z";
+    EXPECT_THROW(AppendXlsxRow(out, 1, row, TableColumns(), 0), SourceFailure);
+}
+
+} // namespace
+} // namespace passport::collect
