@@ -70,7 +70,11 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows,
         return failure;
     const std::vector<double> widths = ColumnWidths(columns, collection.longestLines());
     return WriteTableFile(arguments.output, [&](const ByteSink& write) {
-        XlsxBook book(write, ReadingThreads(rows) - 1, std::time(nullptr));
+        // The reading threads keep every core busy, and deflating is a small part of their
+        // work: a thread for every three cores keeps up with them, and more would only take
+        // cores from the readers, whose rows the book waits for in order. With fewer cores this
+        // thread deflates between the batches that it takes.
+        XlsxBook book(write, ReadingThreads(rows) / 3, std::time(nullptr));
         book.begin(columns, widths, rows);
         collection.stream(
             [&](std::vector<std::string>&& row, RowBatch& batch) {
