@@ -8,6 +8,7 @@
 //   bench_startup [RUNS]   (default 21, at least 5)
 #include "bench/private_display.h"
 #include "bench/xwatch/person.h"
+#include "bench/xwatch/spread.h"
 #include "bench/xwatch/window_watch.h"
 
 #include <X11/Xlib.h>
@@ -31,6 +32,8 @@ extern char** environ;
 namespace {
 
 using bench::Clock;
+using bench::Spread;
+using bench::SpreadOf;
 
 // Long enough to outlast the pause between Qt's first paint and a later one, such as the
 // repaint after a resize; far shorter than the blink of a text cursor, which the unfocused
@@ -104,20 +107,6 @@ Sample RunOnce(bench::WindowWatch& watch, const Subject& subject,
         Stop(pid);
         throw std::runtime_error(std::string(subject.name) + ": " + e.what());
     }
-}
-
-struct Spread {
-    double min;
-    double median;
-    double max;
-};
-
-Spread SpreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
 }
 
 void PrintRatio(const char* what, const std::vector<double>& ratios, double goal)

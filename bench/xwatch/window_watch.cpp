@@ -153,14 +153,19 @@ Appearance WindowWatch::waitForPainted(pid_t pid, Clock::time_point since, const
     const auto mapDeadline = Clock::now() + settle.limit;
     std::optional<Mapping> mapping;
     while (!mapping) {
-        while (!mappings_.empty() && !mapping) {
-            const Mapping next = mappings_.front();
-            mappings_.pop_front();
-            if (next.at < since || !windows_.contains(next.window))
+        // Mappings of other processes stay for their own waits.
+        for (auto next = mappings_.begin(); next != mappings_.end();) {
+            if (!windows_.contains(next->window)) {
+                next = mappings_.erase(next);
                 continue;
-            const auto owner = WindowPid(display_, next.window);
-            if (owner && *owner == static_cast<unsigned long>(pid))
-                mapping = next;
+            }
+            const auto owner = WindowPid(display_, next->window);
+            if (next->at >= since && owner && *owner == static_cast<unsigned long>(pid)) {
+                mapping = *next;
+                mappings_.erase(next);
+                break;
+            }
+            ++next;
         }
         if (mapping)
             break;
