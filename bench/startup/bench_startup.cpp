@@ -5,7 +5,8 @@
 // starts the three once, in an order that rotates from run to run, on one private X server
 // without a window manager, so that nothing else draws and all three meet the same machine
 // state; the ratios are taken within each run, and their minimum, median and maximum printed.
-//   bench_startup [RUNS]   (default 21, at least 5)
+//   bench_startup [RUNS [PROGRAM]]   (default 21 runs, at least 5; PROGRAM: another build of
+//                                    the program to measure in place of this tree's)
 #include "bench/private_display.h"
 #include "bench/xwatch/person.h"
 #include "bench/xwatch/spread.h"
@@ -133,7 +134,7 @@ int main(int argc, char* argv[])
     const std::array<Subject, kSubjects> subjects{{
         {"empty window", PASSPORT_FLOOR, nullptr},
         {"one PT Sans 11 px label", PASSPORT_FLOOR, "--label"},
-        {"passport", PASSPORT_PROGRAM, nullptr},
+        {"passport", argc > 2 ? argv[2] : PASSPORT_PROGRAM, nullptr},
     }};
     // samples[run][subject]
     std::vector<std::array<Sample, kSubjects>> samples(runs);

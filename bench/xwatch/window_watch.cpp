@@ -188,7 +188,9 @@ Appearance WindowWatch::waitForPainted(pid_t pid, Clock::time_point since, const
         if (tracked.drawings > 0 && now - tracked.lastDrawing >= settle.quiet)
             return {mapping->window, mapping->at, tracked.lastDrawing, tracked.drawings};
         if (now > paintDeadline)
-            throw std::runtime_error("the window did not settle within " +
+            throw std::runtime_error((tracked.drawings > 0
+                                          ? "the window did not settle within "
+                                          : "nothing was drawn into the window within ") +
                                      std::to_string(settle.limit.count()) + " s");
         pump(tracked.drawings > 0 ? std::min(tracked.lastDrawing + settle.quiet, paintDeadline)
                                   : paintDeadline);
