@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/encoding.h"
 #include "app/errortext.h"
+#include "app/fontwarmup.h"
 #include "app/messagebox.h"
 #include "passport/check.h"
 
@@ -98,6 +99,8 @@ int RunProgram(int& argc, char** argv, const ProgramWindowFactory& createMainWin
     // The command line is the program's own, read above: Qt gets the program's name alone, so
     // that no argument after "--" is taken for one of Qt's options.
     int qtArgc = argc > 0 ? 1 : 0;
+    // Declared before the application object, so that it ends after it.
+    FontWarmUp fontWarmUp;
     std::optional<TApplication> app;
     try {
         const PlatformFailureGuard guard;

@@ -1,5 +1,7 @@
 #include "app/windowfont.h"
 
+#include "app/fontwarmup.h"
+
 #include <QFontDatabase>
 #include <array>
 
@@ -23,6 +25,7 @@ namespace {
 const QString& WindowFamily()
 {
     static const QString family = [] {
+        FontWarmUp::Await();
         QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
         return ChooseWindowFamily(cyrillic,
                                   QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());

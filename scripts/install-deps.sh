@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-base-dev-tools
+    qt6-base-dev qt6-base-dev-tools libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-paratype
     python3 xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick

@@ -51,7 +51,9 @@ void NameFieldsBySharedCaptions(QWidget& root)
     for (const Block& block : BlocksOfSharedCaptions()) {
         for (const QString& name : block.fields) {
             auto* field = root.findChild<QWidget*>(name);
-            const QString caption = field ? Caption(root, *field) : QString();
+            if (!field)
+                continue;
+            const QString caption = Caption(root, *field);
             if (caption.isEmpty()) {
                 qWarning("No captioned field %s to name", qPrintable(name));
                 continue;

@@ -24,7 +24,9 @@ constexpr std::string_view kReplaceCaption = "Открытие электрон�
 // name as text.
 class FileDropFilter : public QObject {
 public:
-    explicit FileDropFilter(TForm1& form) : QObject(&form), form_(form) {}
+    static constexpr QLatin1StringView kName{"fileDropFilter"};
+
+    explicit FileDropFilter(TForm1& form) : QObject(&form), form_(form) { setObjectName(kName); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -69,7 +71,10 @@ std::optional<std::filesystem::path> DroppedFile(const QMimeData& data)
 
 void InstallFileDrop(TForm1& form)
 {
-    auto* filter = new FileDropFilter(form);
+    auto* filter = dynamic_cast<FileDropFilter*>(
+        form.findChild<QObject*>(FileDropFilter::kName, Qt::FindDirectChildrenOnly));
+    if (!filter)
+        filter = new FileDropFilter(form);
     form.setAcceptDrops(true);
     form.installEventFilter(filter);
     for (QWidget* control : form.findChildren<QWidget*>())
@@ -78,6 +83,7 @@ void InstallFileDrop(TForm1& form)
 
 void OpenDroppedFile(TForm1& form, const std::filesystem::path& path)
 {
+    form.buildPages();
     if (ReadForm(*form.clientArea()) != passport::TPassport{}) {
         const std::string question =
             std::string("Заменить введённые данные данными из файла "_cp1251) + BoxFileName(path) +

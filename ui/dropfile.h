@@ -14,7 +14,8 @@ class TForm1;
 std::optional<std::filesystem::path> DroppedFile(const QMimeData& data);
 
 // Lets one passport file be dropped anywhere on `form`, its fields included; other drags, such
-// as text between fields, go on as before. The file is opened once the drop is over.
+// as text between fields, go on as before. The file is opened once the drop is over. Called again
+// once more controls are built, it covers them too, before their other filters.
 void InstallFileDrop(TForm1& form);
 
 // What a dropped file does: when the form already holds values, asks first whether to replace

@@ -83,6 +83,7 @@ void FillControls(QWidget& form, const passport::TPassport& record)
 
 void FillPassport(TForm1& form, const passport::TPassport& record)
 {
+    form.buildPages();
     FillControls(*form.clientArea(), record);
     // Checking "Индивидуальная" or "Коллективная" ran the switch. With neither chosen the page is
     // in its start state, in which both panels are shown.

@@ -30,4 +30,21 @@ QWidget* NextFocusStop(const QWidget& from, bool forward, const QWidget& window)
     return nullptr;
 }
 
+QWidget* PlaceInFocusChain(QWidget& part, QWidget& after)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget = part.nextInFocusChain(); widget && widget != &part;
+         widget = widget->nextInFocusChain()) {
+        if (part.isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            !widget->focusProxy())
+            stops.append(widget);
+    }
+    QWidget* previous = &after;
+    for (QWidget* stop : stops) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+    return previous;
+}
+
 } // namespace form

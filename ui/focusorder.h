@@ -14,4 +14,9 @@ bool IsFocusStop(const QWidget& widget, const QWidget& window);
 // designed tab order gives; nullptr when the window has no other stop.
 QWidget* NextFocusStop(const QWidget& from, bool forward, const QWidget& window);
 
+// Moves the stops under `part` so that they follow `after` in the focus chain, in the order that
+// the chain holds them in, and gives the last of them (`after` when there is none). For a part
+// whose controls were built apart from the rest of the window.
+QWidget* PlaceInFocusChain(QWidget& part, QWidget& after);
+
 } // namespace form

@@ -139,6 +139,7 @@ std::string BoxFileName(const std::filesystem::path& path)
 
 std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& path)
 {
+    form.buildPages();
     // Only the problems that the box lists are kept; the rest are counted.
     const ReadResult read = ReadPassport(shell::ReadPassportBytes(path), kListedProblems);
     const QWidget& controls = *form.clientArea();

@@ -167,10 +167,13 @@ void ControlsTest::bannerIsShownTopLeftUnscaled()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    const QImage banner(QStringLiteral(":/ui/banner.png"));
+    // The picture as drawn, decoded here from the file that the stored pixels are made of.
+    const QImage banner(QStringLiteral(PASSPORT_BANNER_PICTURE));
     QCOMPARE(banner.size(), QSize(714, 110));
     QVERIFY(!banner.hasAlphaChannel());
     QCOMPARE(form.Image1->geometry(), QRect(0, 0, 713, 113));
+    QCOMPARE(form.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             banner.convertToFormat(QImage::Format_RGB32));
 
     const QImage shown = form.clientArea()->grab(QRect(0, 0, 713, 113)).toImage();
     for (const QPoint point : {QPoint(0, 0), QPoint(356, 55), QPoint(712, 109)})

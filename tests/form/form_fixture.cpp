@@ -9,11 +9,16 @@
 
 namespace formtest {
 
-FormFixture::FormFixture() : form_(std::make_unique<TForm1>())
+FormFixture::FormFixture(Start start) : form_(std::make_unique<TForm1>())
 {
     form_->show();
+    if (start == Start::AtOnce)
+        return;
     if (!QTest::qWaitForWindowActive(form_.get()))
         qWarning("The form did not become the active window");
+    // The later pages are built once the window has painted itself, as on a real start.
+    if (!QTest::qWaitFor([this] { return form_->pagesBuilt(); }))
+        qWarning("The form did not build its later pages");
 }
 
 FormFixture::~FormFixture() = default;

@@ -20,7 +20,14 @@ namespace formtest {
 
 class FormFixture {
 public:
-    FormFixture();
+    enum class Start {
+        // Shown, active and with every page built, as a user finds it a moment after the start.
+        Settled,
+        // Shown, with no event handled yet: the later pages are not built.
+        AtOnce,
+    };
+
+    explicit FormFixture(Start start = Start::Settled);
     ~FormFixture();
 
     TForm1& form() { return *form_; }
