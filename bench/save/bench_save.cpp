@@ -7,7 +7,8 @@
 // box. Each saves into its own folder under the temporary directory (TMPDIR), where its file of
 // the last save stands, so that every counted save replaces a file. Each run saves once with
 // each, in an order that alternates from run to run; the ratios are taken within each run.
-//   bench_save [RUNS]   (default 21, at least 5)
+//   bench_save [RUNS [PROGRAM]]   (default 21 runs, at least 5; PROGRAM: another build of the
+//                                 program to measure in place of this tree's)
 #include "bench/private_display.h"
 #include "bench/save/layout.h"
 #include "bench/xwatch/person.h"
@@ -159,7 +160,8 @@ int main(int argc, char* argv[])
         bench::WindowWatch watch;
         bench::RequirePerson(watch.display());
         const auto started = Clock::now();
-        Subject program("passport", PASSPORT_PROGRAM, work / "passport", PASSPORT_SAMPLE);
+        Subject program("passport", argc > 2 ? argv[2] : PASSPORT_PROGRAM, work / "passport",
+                        PASSPORT_SAMPLE);
         Subject floor("floor", PASSPORT_FLOOR, work / "floor", PASSPORT_SAMPLE);
         program.waitForWindow(watch, started);
         floor.waitForWindow(watch, started);

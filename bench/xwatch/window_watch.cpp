@@ -80,6 +80,7 @@ void WindowWatch::track(unsigned long window)
 {
     Tracked& tracked = windows_[window];
     if (tracked.damage == 0) {
+        XSelectInput(display_, window, StructureNotifyMask);
         // Raw rectangles: one event for every drawing, so that each has its own arrival time.
         tracked.damage = XDamageCreate(display_, window, XDamageReportRawRectangles);
     }
@@ -97,22 +98,26 @@ void WindowWatch::handle(const XEvent& event, Clock::time_point arrived)
         // The server frees a window's damage object with the window.
         windows_.erase(event.xdestroywindow.window);
         return;
-    case MapNotify:
-        if (event.xmap.event == root) {
-            if (trace_)
-                std::fprintf(stderr, "xwatch: %.3f ms 0x%lx mapped\n",
-                             std::chrono::duration<double, std::milli>(arrived - created_).count(),
-                             event.xmap.window);
-            track(event.xmap.window);
-            windows_[event.xmap.window].mapped = true;
-            mappings_.push_back({event.xmap.window, arrived});
-        }
+    case MapNotify: {
+        // A top-level reports its map to the root window; a tracked window reports its own too,
+        // which still reaches the watch after a window manager has put it into a frame. Whichever
+        // comes first counts.
+        const Window window = event.xmap.window;
+        const auto found = windows_.find(window);
+        if (found == windows_.end() || found->second.mapped ||
+            (event.xmap.event != root && event.xmap.event != window))
+            return;
+        if (trace_)
+            std::fprintf(stderr, "xwatch: %.3f ms 0x%lx mapped\n",
+                         std::chrono::duration<double, std::milli>(arrived - created_).count(),
+                         window);
+        found->second.mapped = true;
+        mappings_.push_back({window, arrived});
         return;
+    }
     case UnmapNotify:
-        if (event.xunmap.event == root) {
-            if (auto found = windows_.find(event.xunmap.window); found != windows_.end())
-                found->second.mapped = false;
-        }
+        if (auto found = windows_.find(event.xunmap.window); found != windows_.end())
+            found->second.mapped = false;
         return;
     default:
         break;
