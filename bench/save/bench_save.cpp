@@ -7,7 +7,7 @@
 // box. Each saves into its own folder under the temporary directory (TMPDIR), where its file of
 // the last save stands, so that every counted save replaces a file. Each run saves once with
 // each, in an order that alternates from run to run; the ratios are taken within each run.
-//   bench_save [RUNS [PROGRAM]]   (default 21 runs, at least 5; PROGRAM: another build of the
+//   bench_save [RUNS [PROGRAM]]   (default 41 runs, at least 5; PROGRAM: another build of the
 //                                 program to measure in place of this tree's)
 #include "bench/private_display.h"
 #include "bench/save/layout.h"
@@ -151,7 +151,8 @@ int main(int argc, char* argv[])
     if (!bench::OnPrivateDisplay())
         return bench::RerunOnPrivateDisplay(PASSPORT_WITH_X, argc, argv, bench::save::kScreen);
 
-    const auto runs = static_cast<std::size_t>(argc > 1 ? std::max(5, std::atoi(argv[1])) : 21);
+    // More runs than the start-up's: they are cheap, and the fsync of each save varies widely.
+    const auto runs = static_cast<std::size_t>(argc > 1 ? std::max(5, std::atoi(argv[1])) : 41);
     const fs::path work = fs::temp_directory_path() / ("bench_save." + std::to_string(getpid()));
     // samples[run][0]: the program, [1]: the floor
     std::vector<std::array<Sample, 2>> samples(runs);
