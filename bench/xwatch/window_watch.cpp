@@ -111,7 +111,9 @@ void WindowWatch::handle(const XEvent& event, Clock::time_point arrived)
             std::fprintf(stderr, "xwatch: %.3f ms 0x%lx mapped\n",
                          std::chrono::duration<double, std::milli>(arrived - created_).count(),
                          window);
+        // What a window shows from now on is drawn after this map.
         found->second.mapped = true;
+        found->second.drawings = 0;
         mappings_.push_back({window, arrived});
         return;
     }
