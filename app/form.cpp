@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace shell {
@@ -87,8 +89,15 @@ bool TForm::event(QEvent* event)
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle()) {
-        if (event->type() == QEvent::Expose && framePending_ && windowHandle()->isExposed())
-            fitFrame();
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            if (framePending_)
+                fitFrame();
+            else if (!resizePending_)
+                settle();
+        } else if (event->type() == QEvent::Resize) {
+            // The window system has resized the window; the expose that follows paints it.
+            resizePending_ = false;
+        }
     } else if (watched == client_) {
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -123,13 +132,21 @@ void TForm::updateRange()
     client_->setMinimumSize(scrollRange());
 }
 
+namespace {
+
+constexpr std::chrono::milliseconds kResizeAnswerWait{1000};
+
+} // namespace
+
 void TForm::fitFrame()
 {
     // The frame is known once the window manager has put the window into it and the window is
     // on screen. A window opened maximised or minimised keeps the size the window manager gave.
     framePending_ = false;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        settle();
         return;
+    }
     // The screen the window manager put the window on, whose work area is known by now.
     if (const QScreen* screen = windowHandle()->screen())
         frame_ = FitIntoArea(designedFrame_, screen->availableGeometry());
@@ -146,10 +163,28 @@ void TForm::fitFrame()
         if (frame_.height() != designedFrame_.height() || frame_.y() != designedFrame_.y())
             client.rheight() -= 1;
     }
-    if (client.isValid() && client != size())
+    if (client.isValid() && client != size()) {
         resize(client);
+        resizePending_ = true;
+        // Should the window system never answer, the window stands as it is.
+        QTimer::singleShot(kResizeAnswerWait, this, [this] {
+            resizePending_ = false;
+            settle();
+        });
+    }
     if (frameGeometry().topLeft() != frame_.topLeft())
         move(frame_.topLeft());
+    if (!resizePending_)
+        settle();
+}
+
+void TForm::settle()
+{
+    if (settled_)
+        return;
+    settled_ = true;
+    // Queued from an expose, so that it runs once the window has painted what was exposed.
+    QMetaObject::invokeMethod(this, &TForm::settled, Qt::QueuedConnection);
 }
 
 } // namespace shell

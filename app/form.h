@@ -30,6 +30,12 @@ public:
     // The scroll bars appear when the client area is smaller.
     QSize scrollRange() const;
 
+signals:
+    // Once, from the event loop, when the window first stands on the screen fitted into its
+    // frame and painted: after the paint at the size the fit gave, not the one before it. Work
+    // that can wait for the window to be seen waits for this.
+    void settled();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,12 +45,16 @@ private:
     void updateRange();
     void fitFrame();
     void fitToScreen(const QScreen* screen);
+    void settle();
 
     QWidget* client_;
     QRect designedFrame_;
     QSize designedClient_;
     QRect frame_;
     bool framePending_ = false;
+    // Between the fit's resize and the window system's answer to it.
+    bool resizePending_ = false;
+    bool settled_ = false;
 };
 
 // `frame` unchanged where it lies inside `area`; else moved, and only where moving is not enough

@@ -2,7 +2,6 @@
 
 #include "app/guarded.h"
 #include "app/messagebox.h"
-#include "app/whenshown.h"
 #include "app/windowfont.h"
 #include "app/windowframe.h"
 #include "passport/check.h"
@@ -71,7 +70,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
 
     for (QWidget* page : {TabSheet2, TabSheet3, TabSheet4})
         page->installEventFilter(this);
-    shell::WhenShown(*this, [this] { buildPages(); });
+    connect(this, &shell::TForm::settled, this, &TForm1::buildPages);
 }
 
 void TForm1::buildPages()

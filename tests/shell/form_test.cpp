@@ -8,8 +8,11 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,26 @@ public:
     }
 
     QWidget* control = new QWidget(clientArea());
+};
+
+// What the window system last made of a window's size, and whether its contents have painted
+// since.
+class ResizeWatch : public QObject {
+public:
+    QSize windowSize;
+    bool paintedSince = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched->isWindowType()) {
+            windowSize = static_cast<QResizeEvent*>(event)->size();
+            paintedSince = false;
+        } else if (event->type() == QEvent::Paint) {
+            paintedSince = true;
+        }
+        return false;
+    }
 };
 
 QRect ExpectedFrame()
@@ -54,6 +77,7 @@ private slots:
     void scrollsWhenSmallerThanTheControls_data();
     void scrollsWhenSmallerThanTheControls();
     void rangeFollowsControlsAddedLater();
+    void settlesOnceAfterPaintingItsFittedSize();
     void backgroundIsTheButtonColour();
     void isAnOrdinarySizeableWindow();
     void windowFontFamily_data();
@@ -151,6 +175,28 @@ void FormTest::rangeFollowsControlsAddedLater()
     delete low;
     QTRY_COMPARE(form.scrollRange(), QSize(713, 697));
     QTRY_VERIFY(!form.verticalScrollBar()->isVisible());
+}
+
+void FormTest::settlesOnceAfterPaintingItsFittedSize()
+{
+    CoveredForm form;
+    form.winId();
+    ResizeWatch watch;
+    form.windowHandle()->installEventFilter(&watch);
+    form.clientArea()->installEventFilter(&watch);
+    QSignalSpy settled(&form, &shell::TForm::settled);
+    form.show();
+
+    QVERIFY(settled.wait());
+    QCOMPARE(form.frameGeometry(), ExpectedFrame());
+    // Painted once the window system had made the window as large as the fit asked.
+    QCOMPARE(watch.windowSize, form.size());
+    QVERIFY(watch.paintedSince);
+
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(settled.count(), 1);
 }
 
 void FormTest::backgroundIsTheButtonColour()
