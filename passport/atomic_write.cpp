@@ -74,7 +74,7 @@ private:
 // The one replace routine. The refusals carry the system error that stands for their cause, so
 // that callers who word causes themselves can tell a folder from a link from a read-only file.
 void Replace(FileSystem& fileSystem, const Folder& folder, const std::string& name,
-             std::string_view bytes)
+             const ByteSource& source)
 {
     // Renaming would replace a read-only file too, and a folder's place cannot be taken at all:
     // refuse both as the platform refuses to open them for writing.
@@ -97,11 +97,16 @@ void Replace(FileSystem& fileSystem, const Folder& folder, const std::string& na
     }
 
     TemporaryFile temporary(fileSystem, folder, fileSystem.createTemporary(folder, permissions));
-    temporary.write(bytes);
+    source([&temporary](std::string_view bytes) { temporary.write(bytes); });
     temporary.sync();
     temporary.close();
     temporary.renameTo(name);
     fileSystem.syncDirectory(folder);
+}
+
+ByteSource AllAtOnce(std::string_view bytes)
+{
+    return [bytes](const ByteSink& write) { write(bytes); };
 }
 
 } // namespace
@@ -110,20 +115,26 @@ void WriteFileAtomically(FileSystem& fileSystem, const std::string& name, std::s
 {
     if (!fileSystem.isValidName(name))
         throw IOError(io_code::kInvalidFilename, EINVAL);
-    Replace(fileSystem, Folder{}, name, bytes);
+    Replace(fileSystem, Folder{}, name, AllAtOnce(bytes));
 }
 
 void WriteFileAtomically(FileSystem& fileSystem, const std::string& folderPath,
                          const std::string& name, std::string_view bytes)
 {
+    WriteFileAtomically(fileSystem, folderPath, name, AllAtOnce(bytes));
+}
+
+void WriteFileAtomically(FileSystem& fileSystem, const std::string& folderPath,
+                         const std::string& name, const ByteSource& source)
+{
     if (!fileSystem.isValidName(name))
         throw IOError(io_code::kInvalidFilename, EINVAL);
     if (folderPath.empty()) {
-        Replace(fileSystem, Folder{}, name, bytes);
+        Replace(fileSystem, Folder{}, name, source);
         return;
     }
     const OpenedFolder folder(fileSystem, folderPath);
-    Replace(fileSystem, folder.get(), name, bytes);
+    Replace(fileSystem, folder.get(), name, source);
 }
 
 } // namespace passport

@@ -3,6 +3,7 @@
 
 #include "passport/file_system.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,15 @@ void WriteFileAtomically(FileSystem& fileSystem, const std::string& name, std::s
 // step happens in that one folder. An empty path is the current directory.
 void WriteFileAtomically(FileSystem& fileSystem, const std::string& folderPath,
                          const std::string& name, std::string_view bytes);
+
+// Takes the new file's bytes, in order, as many at a time as the caller likes.
+using ByteSink = std::function<void(std::string_view bytes)>;
+// Makes the new file's bytes and hands them to the sink it is given.
+using ByteSource = std::function<void(const ByteSink& write)>;
+
+// The same, with the bytes made while the temporary file is written, so that they need never be
+// held all at once. Whatever `source` throws is thrown on, and leaves the old file as it was.
+void WriteFileAtomically(FileSystem& fileSystem, const std::string& folderPath,
+                         const std::string& name, const ByteSource& source);
 
 } // namespace passport

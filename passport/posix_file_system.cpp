@@ -15,6 +15,9 @@ namespace passport {
 
 namespace {
 
+// Writes at least this large are sent on to the disk at once.
+constexpr std::size_t kWritebackPart = 64 << 10;
+
 using namespace io_code;
 
 // The cause that each errno stands for.
@@ -165,6 +168,9 @@ OpenFile PosixFileSystem::createTemporary(const Folder& folder, std::optional<un
 
 void PosixFileSystem::write(const OpenFile& file, std::string_view bytes)
 {
+    // Large parts of a file are sent on their way to the disk as they are written, so that the
+    // sync at the end has little left to wait for. Only a start: a failure shows in that sync.
+    const std::size_t size = bytes.size();
     while (!bytes.empty()) {
         const ssize_t written = ::write(file.handle, bytes.data(), bytes.size());
         if (written < 0) {
@@ -174,6 +180,14 @@ void PosixFileSystem::write(const OpenFile& file, std::string_view bytes)
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (size >= kWritebackPart) {
+        const off_t end = ::lseek(file.handle, 0, SEEK_CUR);
+        if (end >= static_cast<off_t>(size))
+            ::sync_file_range(file.handle, end - static_cast<off_t>(size), static_cast<off_t>(size),
+                              SYNC_FILE_RANGE_WRITE);
+    }
+#endif
 }
 
 void PosixFileSystem::sync(const OpenFile& file)

@@ -5,15 +5,12 @@
 namespace passport::collect {
 namespace {
 
-// The CSV of a table of one column and one row holding `cell`, without the byte-order mark
-// and the header.
+// The CSV row of one cell.
 std::string CellAsCsv(const std::string& cell, char delimiter)
 {
-    Table table;
-    table.columns = {{"T", false}};
-    table.rows = {{cell}};
-    const std::string csv = FormatCsv(table, delimiter);
-    return csv.substr(csv.find("\r\n") + 2);
+    std::string csv;
+    AppendCsvRow(csv, std::vector{cell}, delimiter);
+    return csv;
 }
 
 TEST(FormatCsv, NeutralisesFormulasAndQuotesForTheDelimiter)
@@ -48,13 +45,16 @@ TEST(FormatCsv, NeutralisesFormulasAndQuotesForTheDelimiter)
 
 TEST(FormatCsv, SeparatesCellsByTheDelimiter)
 {
-    Table table;
-    table.columns = {{"A", false}, {"B", false}};
-    table.rows = {{"1", "2"}};
-    EXPECT_EQ(FormatCsv(table), "\xEF\xBB\xBF"
-                                "A,B\r\n1,2\r\n");
-    EXPECT_EQ(FormatCsv(table, ';'), "\xEF\xBB\xBF"
-                                     "A;B\r\n1;2\r\n");
+    const std::vector<Column> columns{{"A", false}, {"B", false}};
+    const std::vector<std::string> row{"1", "2"};
+    std::string csv = CsvHeader(columns);
+    AppendCsvRow(csv, row);
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "A,B\r\n1,2\r\n");
+    csv = CsvHeader(columns, ';');
+    AppendCsvRow(csv, row, ';');
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "A;B\r\n1;2\r\n");
 }
 
 } // namespace

@@ -48,6 +48,15 @@ class Subfolders(unittest.TestCase):
             "550000.txt", "a/550001.txt", "a/deep/550003.txt", "a-b.txt")],
             "a file named twice is one row")
 
+    def test_a_file_or_a_folder_reached_again_adds_no_row(self):
+        prefix = self.folder + "/"
+        result = helpers.run(prefix, os.path.join(self.folder, "b", "550002.txt"),
+                             os.path.join(self.folder, "a"))
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        names = [row[0] for row in helpers.read_csv(result.stdout)[1:]]
+        self.assertEqual(names, [prefix + name for name in (
+            "550000.txt", "a/550001.txt", "a/deep/550003.txt", "a-b.txt", "b/550002.txt")])
+
     def test_folders_too_deep_are_said_so(self):
         deep = os.path.join(self.folder, *["d"] * 66)
         os.makedirs(deep)

@@ -3,8 +3,8 @@
 // below, so the figures are exact and the same on every run.
 #include "passport/file.h"
 #include "sample_passports.h"
+#include "tools/collect/collection.h"
 #include "tools/collect/read_input.h"
-#include "tools/collect/table.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -100,6 +100,48 @@ TEST(Memory, FollowsTheCopiesOfOnePassportLinearly)
     const std::size_t fourThousand = PeakOfTable(4000);
     EXPECT_LT(fourThousand, 6 * thousand)
         << thousand << " bytes for 1000 copies, " << fourThousand << " for 4000";
+}
+
+// Files made as they are read, each with an identifier of its own.
+class MadeFiles final : public FileSource {
+public:
+    explicit MadeFiles(std::size_t files)
+    {
+        for (std::size_t i = 0; i < files; ++i)
+            names_.push_back("in/" + std::to_string(550000 + i % 10000) + ".txt");
+    }
+    std::size_t size() const override { return names_.size(); }
+    const std::string& name(std::size_t index) const override { return names_[index]; }
+    CollectedFile read(std::size_t index, FolderCache&) const override
+    {
+        const std::string bytes =
+            FormatPassportFile(testing::SamplePassport(std::to_string(550000 + index % 10000)));
+        return {names_[index],
+                names_[index].substr(3),
+                ReadPassport(bytes),
+                {},
+                std::hash<std::string>{}(bytes)};
+    }
+
+private:
+    std::vector<std::string> names_;
+};
+
+// Rows written as they are made leave behind what the first reading found of each file, a few
+// words, not the row: a quarter of what the table's cells alone would take is far more.
+TEST(Memory, WritingRowsAsTheyComeHoldsNoTable)
+{
+    constexpr std::size_t kFiles = 20000;
+    const MadeFiles files(kFiles);
+    std::size_t rows = 0;
+    const std::size_t used = PeakOf([&] {
+        Collection collection(files, {});
+        collection.stream([&](std::vector<std::string>&&, RowBatch&) {},
+                          [&](RowBatch&) { return ++rows > 0; });
+        EXPECT_EQ(collection.summary().rows, kFiles);
+    });
+    const std::size_t cells = kFiles * TableColumns().size() * sizeof(std::string);
+    EXPECT_LT(used, cells / 4) << used << " bytes";
 }
 
 // A file of nothing but stray carriage returns has a problem on each of its five million

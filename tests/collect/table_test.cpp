@@ -1,6 +1,6 @@
 #include "passport/file.h"
 #include "sample_passports.h"
-#include "tools/collect/table.h"
+#include "tools/collect/collection.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -140,6 +140,44 @@ TEST(WriteFileAtomically, CarriesThePermissionsOver)
     EXPECT_EQ(fileSystem.createdWith, 0640u);
 }
 
+// Bytes made while the file is written go to it in order, and nothing is made before the target
+// has been checked.
+TEST(WriteFileAtomically, TakesBytesAsTheyAreMade)
+{
+    FakeFileSystem fileSystem;
+    WriteFileAtomically(fileSystem, "out", "a.csv", [&](const ByteSink& write) {
+        fileSystem.calls.push_back("make");
+        write("by");
+        write("");
+        write("tes");
+    });
+    EXPECT_EQ(fileSystem.calls,
+              (Calls{"open out", "status", "create", "make", "write", "write", "write", "sync",
+                     "close", "rename .tmp a.csv", "syncdir", "close folder"}));
+    EXPECT_EQ(fileSystem.written, "bytes");
+
+    FakeFileSystem refused;
+    refused.target = {FileStatus::Type::Folder, 0, false};
+    bool made = false;
+    EXPECT_THROW(WriteFileAtomically(refused, "", "a.csv", [&](const ByteSink&) { made = true; }),
+                 IOError);
+    EXPECT_FALSE(made);
+}
+
+// Whatever the maker of the bytes throws, midway, passes on and leaves no temporary file.
+TEST(WriteFileAtomically, AFailureOfTheMakerRemovesTheTemporaryFile)
+{
+    struct MakerFailed {};
+    FakeFileSystem fileSystem;
+    EXPECT_THROW(WriteFileAtomically(fileSystem, "", "a.csv",
+                                     [](const ByteSink& write) {
+                                         write("part");
+                                         throw MakerFailed{};
+                                     }),
+                 MakerFailed);
+    EXPECT_EQ(fileSystem.calls, (Calls{"status", "create", "write", "close", "remove .tmp"}));
+}
+
 // A refused target, or a step of the file system that fails with code 112 (ENOSPC).
 struct FailureCase {
     const char* name;

@@ -1,5 +1,7 @@
 #include "tools/collect/csv.h"
 
+#include <algorithm>
+
 namespace passport::collect {
 
 namespace {
@@ -8,8 +10,10 @@ void AppendField(std::string& out, std::string_view field, char delimiter)
 {
     const bool formula =
         !field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos;
-    const char specials[] = {delimiter, '"', '\r', '\n', '\0'};
-    if (field.find_first_of(specials) == std::string_view::npos) {
+    const bool quoted = std::any_of(field.begin(), field.end(), [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!quoted) {
         if (formula)
             out += '\'';
         out += field;
@@ -26,7 +30,9 @@ void AppendField(std::string& out, std::string_view field, char delimiter)
     out += '"';
 }
 
-void AppendRow(std::string& out, std::span<const std::string> fields, char delimiter)
+} // namespace
+
+void AppendCsvRow(std::string& out, std::span<const std::string> fields, char delimiter)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
@@ -36,17 +42,13 @@ void AppendRow(std::string& out, std::span<const std::string> fields, char delim
     out += "\r\n";
 }
 
-} // namespace
-
-std::string FormatCsv(const Table& table, char delimiter)
+std::string CsvHeader(const std::vector<Column>& columns, char delimiter)
 {
     std::string out = "\xEF\xBB\xBF";
     std::vector<std::string> header;
-    for (const Column& column : table.columns)
+    for (const Column& column : columns)
         header.push_back(column.title);
-    AppendRow(out, header, delimiter);
-    for (const std::vector<std::string>& row : table.rows)
-        AppendRow(out, row, delimiter);
+    AppendCsvRow(out, header, delimiter);
     return out;
 }
 

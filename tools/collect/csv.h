@@ -4,8 +4,10 @@
 
 #include "tools/collect/table.h"
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace passport::collect {
 
@@ -14,7 +16,11 @@ namespace passport::collect {
 // "=HYPERLINK(...)" is shown as text and never run.
 inline constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 
-// `delimiter` is ',' or ';' (what spreadsheets set to a Russian locale expect).
-std::string FormatCsv(const Table& table, char delimiter = ',');
+// The byte-order mark and the header row. `delimiter` is ',' or ';' (what spreadsheets set to a
+// Russian locale expect).
+std::string CsvHeader(const std::vector<Column>& columns, char delimiter = ',');
+
+// Appends one row to `out`.
+void AppendCsvRow(std::string& out, std::span<const std::string> fields, char delimiter = ',');
 
 } // namespace passport::collect

@@ -43,7 +43,9 @@ public:
         const std::string parent = path.has_parent_path() ? path.parent_path().string() : ".";
         struct stat folder {};
         const bool known = ::stat(parent.c_str(), &folder) == 0;
-        if (known && !seen_.emplace(folder.st_dev, folder.st_ino, path.filename().string()).second)
+        const std::string name = path.filename().string();
+        if (known && ((walked_.contains({folder.st_dev, folder.st_ino}) && HasTxtExtension(name)) ||
+                      !named_.emplace(folder.st_dev, folder.st_ino, name).second))
             return;
         InputFile file{argument, {}, DisplayName(argument), {}};
         if (!S_ISREG(st.st_mode))
@@ -84,6 +86,9 @@ private:
         std::vector<Entry> entries;
         if (const int error = list(folder, entries); error != 0)
             return error;
+        // A folder reached again has all its files in the table already; so have the files that
+        // were named on the command line.
+        const bool again = !walked_.emplace(self.st_dev, self.st_ino).second;
 
         for (Entry& entry : entries) {
             const char* name = entry.name.c_str();
@@ -97,7 +102,8 @@ private:
             if (entry.type == DT_DIR) {
                 subfolder(argument, folder.get(), inside);
             } else if (HasTxtExtension(entry.name)) {
-                if (seen_.emplace(self.st_dev, self.st_ino, entry.name).second) {
+                if (!again &&
+                    (named_.empty() || !named_.contains({self.st_dev, self.st_ino, entry.name}))) {
                     InputFile file{argument, inside, shownName(argument, inside), {}};
                     if (entry.type != DT_REG)
                         file.refusal = NotAFileText(folder.get(), name,
@@ -193,7 +199,10 @@ private:
 
     bool prefixArguments_;
     Inputs inputs_;
-    std::set<FileKey> seen_; // one row per file, however often it is named
+    // One row per file, however often it is named: the folders whose files were all taken, and
+    // the files taken one by one.
+    std::set<std::pair<dev_t, ino_t>> walked_;
+    std::set<FileKey> named_;
 };
 
 } // namespace

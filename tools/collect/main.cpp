@@ -1,10 +1,10 @@
 // passport-collect: gathers passport files into one table, with every problem found in them.
 
 #include "tools/collect/arguments.h"
+#include "tools/collect/collection.h"
 #include "tools/collect/csv.h"
 #include "tools/collect/inputs.h"
 #include "tools/collect/output.h"
-#include "tools/collect/read_all.h"
 #include "tools/collect/summary.h"
 #include "tools/collect/system_error.h"
 #include "tools/collect/table.h"
@@ -32,17 +32,60 @@ void Say(const std::string& message)
     std::fprintf(stderr, "passport-collect: %s\n", message.c_str());
 }
 
-std::optional<std::string> WriteTable(const Table& table, const Arguments& arguments)
+// The rows of the second reading as CSV, to standard output or into the file.
+std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arguments)
 {
-    if (arguments.format == TableFormat::Csv) {
-        const std::string bytes = FormatCsv(table, arguments.delimiter);
-        return arguments.output.empty() ? WriteToStandardOutput(bytes)
-                                        : WriteTableFile(arguments.output, bytes);
-    }
-    std::string bytes;
-    if (std::optional<std::string> failure = FormatXlsx(table, bytes))
+    const char delimiter = arguments.delimiter;
+    const Collection::Shape shape = [delimiter](std::vector<std::string>&& row, RowBatch& batch) {
+        AppendCsvRow(batch.text, row, delimiter);
+    };
+    const std::string header = CsvHeader(TableColumns(), delimiter);
+    if (arguments.output.empty()) {
+        std::optional<std::string> failure = WriteToStandardOutput(header);
+        if (!failure) {
+            collection.stream(shape, [&](RowBatch& batch) {
+                failure = WriteToStandardOutput(batch.text);
+                return !failure;
+            });
+        }
         return failure;
-    return WriteTableFile(arguments.output, bytes);
+    }
+    return WriteTableFile(arguments.output, [&](const ByteSink& write) {
+        write(header);
+        collection.stream(shape, [&](RowBatch& batch) {
+            write(batch.text);
+            return true;
+        });
+    });
+}
+
+// The rows of the second reading into a workbook, which then takes the file's place.
+std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows,
+                                     const Arguments& arguments)
+{
+    const std::vector<Column>& columns = TableColumns();
+    const std::vector<double> widths = ColumnWidths(columns, collection.longestLines());
+    XlsxBook book;
+    std::optional<std::string> failure = book.begin(columns, widths, rows);
+    if (failure)
+        return failure;
+    collection.stream(
+        [&](std::vector<std::string>&& row, RowBatch& batch) {
+            batch.heights.push_back(RowHeight(row, columns, widths));
+            batch.rows.push_back(std::move(row));
+        },
+        [&](RowBatch& batch) {
+            for (std::size_t r = 0; r < batch.rows.size() && !failure; ++r)
+                failure = book.add(batch.rows[r], batch.heights[r]);
+            return !failure;
+        });
+    if (!failure)
+        failure = book.finish();
+    if (failure)
+        return failure;
+    return WriteTableFile(arguments.output,
+                          FileBytes(book.path(), "книгу Excel не удалось прочитать из временной "
+                                                 "папки: "));
 }
 
 int Run(std::span<const char* const> args)
@@ -71,11 +114,15 @@ int Run(std::span<const char* const> args)
     for (const std::string& notice : inputs.notices)
         Say(notice);
 
-    const Table table = BuildTable(ReadAll(inputs.files),
-                                   arguments.format == TableFormat::Xlsx ? kXlsxCellLimit : 0);
+    const bool xlsx = arguments.format == TableFormat::Xlsx;
+    const InputSource source(inputs.files);
+    Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx});
     const std::string target =
         arguments.output.empty() ? "стандартный вывод" : DisplayName(arguments.output);
-    const std::optional<std::string> failure = WriteTable(table, arguments);
+    const std::optional<std::string> failure =
+        xlsx ? WriteXlsx(collection, inputs.files.size(), arguments)
+             : WriteCsv(collection, arguments);
+    const TableSummary table = collection.summary();
     if (failure)
         Say("таблицу не удалось записать в " + target + ": " + *failure);
     else if (!arguments.output.empty())

@@ -2,6 +2,7 @@
 
 #include "passport/atomic_write.h"
 #include "passport/file.h"
+#include "passport/posix_file.h"
 #include "tools/collect/system_error.h"
 
 #include <cerrno>
@@ -17,16 +18,37 @@ bool outputWasClosed = false;
 
 } // namespace
 
-std::optional<std::string> WriteTableFile(const std::string& path, std::string_view bytes)
+std::optional<std::string> WriteTableFile(const std::string& path, const ByteSource& source)
 {
     const std::filesystem::path target(path);
     try {
         WriteFileAtomically(SystemFileSystem(), target.parent_path().string(),
-                            target.filename().string(), bytes);
+                            target.filename().string(), source);
     } catch (const IOError& error) {
         return IOErrorText(error);
+    } catch (const SourceFailure& failure) {
+        return failure.message;
     }
     return std::nullopt;
+}
+
+ByteSource FileBytes(const std::string& path, const std::string& failure)
+{
+    return [path, failure](const ByteSink& write) {
+        const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd)
+            throw SourceFailure{failure + SystemErrorText(errno)};
+        std::string part;
+        constexpr std::size_t kPart = 1 << 20;
+        for (;;) {
+            part.clear();
+            if (const int error = ReadUpTo(fd.get(), kPart, part); error != 0)
+                throw SourceFailure{failure + SystemErrorText(error)};
+            if (part.empty())
+                return;
+            write(part);
+        }
+    };
 }
 
 std::optional<std::string> WriteToStandardOutput(std::string_view bytes)

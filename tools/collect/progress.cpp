@@ -5,8 +5,8 @@
 
 namespace passport::collect {
 
-Progress::Progress(std::size_t total)
-    : total_(total), enabled_(total > kThreshold && isatty(STDERR_FILENO) == 1)
+Progress::Progress(std::size_t total, const char* what)
+    : what_(what), total_(total), enabled_(total > kThreshold && isatty(STDERR_FILENO) == 1)
 {
     show();
 }
@@ -42,7 +42,7 @@ void Progress::show() const
 {
     if (!enabled_)
         return;
-    std::fprintf(stderr, "\rПрочитано файлов: %zu из %zu (%zu%%)", done_, total_, shownPercent_);
+    std::fprintf(stderr, "\r%s: %zu из %zu (%zu%%)", what_, done_, total_, shownPercent_);
     std::fflush(stderr);
 }
 

@@ -10,12 +10,13 @@ public:
     // Below this many files a run is too short to need it.
     static constexpr std::size_t kThreshold = 300;
 
-    explicit Progress(std::size_t total);
+    // `what` names what is counted: "Прочитано файлов", ...
+    Progress(std::size_t total, const char* what);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // `done` files of the total have been read.
+    // `done` of the total are.
     void update(std::size_t done);
     // Clears the line before other messages follow.
     void finish();
@@ -23,6 +24,7 @@ public:
 private:
     void show() const;
 
+    const char* what_;
     std::size_t total_;
     std::size_t done_ = 0;
     std::size_t shownPercent_ = 0;

@@ -6,8 +6,11 @@
 #include "tools/collect/file_kind.h"
 #include "tools/collect/system_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,39 +22,25 @@ namespace {
 // become a pipe since it was listed; O_NOCTTY keeps a terminal from becoming the tool's own.
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 
-// The folder that holds the input, reached from the argument one name at a time, so that no
-// link planted in a subfolder's place since the listing leads anywhere else.
-int OpenFolderOf(const InputFile& input, UniqueFd& folder)
+// What tells a reading from another one: the bytes read, or why there were none.
+std::size_t Fingerprint(const CollectedFile& file, std::string_view bytes)
 {
-    if (input.inside.empty())
-        return 0; // a file argument, relative to the current directory
-    folder.reset(::open(input.argument.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder)
-        return errno;
-    for (std::size_t i = 0; i + 1 < input.inside.size(); ++i) {
-        UniqueFd next(::openat(folder.get(), input.inside[i].c_str(),
-                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next)
-            return errno;
-        folder = std::move(next);
-    }
-    return 0;
+    return file.refusal.empty() ? std::hash<std::string_view>{}(bytes)
+                                : ~std::hash<std::string_view>{}(file.refusal);
 }
 
-} // namespace
-
-CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems)
+CollectedFile Read(const InputFile& input, std::size_t keptProblems, FolderCache& folders)
 {
     CollectedFile file{input.name, input.fileName(), {}, input.refusal};
     if (!file.refusal.empty())
         return file;
 
-    UniqueFd folder;
-    if (const int error = OpenFolderOf(input, folder); error != 0) {
-        file.refusal = "файл не удалось открыть: " + SystemErrorText(error);
+    int folderError = 0;
+    const int at = folders.folderOf(input, folderError);
+    if (at == -1) {
+        file.refusal = "файл не удалось открыть: " + SystemErrorText(folderError);
         return file;
     }
-    const int at = folder ? folder.get() : AT_FDCWD;
     const std::string name = input.inside.empty() ? input.argument : input.inside.back();
 
     const UniqueFd fd(::openat(at, name.c_str(), kOpenFlags));
@@ -88,7 +77,45 @@ CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems)
         return file;
     }
     file.read = ReadPassport(bytes, keptProblems);
+    file.fingerprint = Fingerprint(file, bytes);
     return file;
+}
+
+} // namespace
+
+int FolderCache::folderOf(const InputFile& input, int& error)
+{
+    if (input.inside.empty())
+        return AT_FDCWD; // a file argument, relative to the current directory
+    const std::span<const std::string> path(input.inside.data(), input.inside.size() - 1);
+    if (folder_ && argument_ == input.argument && std::ranges::equal(path_, path))
+        return folder_.get();
+    folder_.reset(::open(input.argument.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t i = 0; folder_ && i < path.size(); ++i) {
+        folder_.reset(::openat(folder_.get(), path[i].c_str(),
+                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    if (!folder_) {
+        error = errno;
+        return -1;
+    }
+    argument_ = input.argument;
+    path_.assign(path.begin(), path.end());
+    return folder_.get();
+}
+
+CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems, FolderCache& folders)
+{
+    CollectedFile file = Read(input, keptProblems, folders);
+    if (!file.refusal.empty())
+        file.fingerprint = Fingerprint(file, {});
+    return file;
+}
+
+CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems)
+{
+    FolderCache folders;
+    return ReadInput(input, keptProblems, folders);
 }
 
 } // namespace passport::collect

@@ -2,24 +2,19 @@
 
 namespace passport::collect {
 
-std::vector<std::string> SummaryLines(const Table& table)
+std::vector<std::string> SummaryLines(const TableSummary& table)
 {
-    const std::size_t files = table.rows.size();
+    const std::size_t files = table.rows;
     std::vector<std::string> lines{"файлов в таблице: " + std::to_string(files) + ", в порядке: " +
                                    std::to_string(files - table.rowsWithProblems) +
                                    ", с ошибками: " + std::to_string(table.rowsWithProblems)};
     if (table.rowsWithProblems == 0)
         return lines;
     std::string names = "с ошибками: ";
-    std::size_t listed = 0;
-    for (const std::vector<std::string>& row : table.rows) {
-        if (row[1] == kStatusOk)
-            continue;
-        if (listed == kSummaryNames)
-            break;
-        if (listed++ > 0)
+    for (std::size_t i = 0; i < table.firstWithProblems.size(); ++i) {
+        if (i > 0)
             names += ", ";
-        names += row[0];
+        names += table.firstWithProblems[i];
     }
     if (table.rowsWithProblems > kSummaryNames)
         names += " и ещё " + std::to_string(table.rowsWithProblems - kSummaryNames);

@@ -2,7 +2,7 @@
 // the table holds, how many are OK, and the first few with problems.
 #pragma once
 
-#include "tools/collect/table.h"
+#include "tools/collect/collection.h"
 
 #include <string>
 #include <vector>
@@ -11,6 +11,6 @@ namespace passport::collect {
 
 inline constexpr std::size_t kSummaryNames = 5;
 
-std::vector<std::string> SummaryLines(const Table& table);
+std::vector<std::string> SummaryLines(const TableSummary& table);
 
 } // namespace passport::collect

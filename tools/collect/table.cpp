@@ -21,21 +21,35 @@ static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 
 constexpr std::size_t kMaxListedNames = 5;
 
+bool IsControl(char32_t c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
 // Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
-// each other control character becomes U+FFFD.
+// each other control character becomes U+FFFD. Most cells need nothing of it: they are only
+// scanned.
 void MakePrintable(std::string& utf8)
 {
-    const auto bad = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 || (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r');
-    };
-    if (std::none_of(utf8.begin(), utf8.end(), bad))
-        return;
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80 && !IsControl(byte)) {
+            ++pos;
+            continue;
+        }
         const Utf8Step step = DecodeUtf8(utf8, pos);
-        if (step.valid && (step.codePoint >= 0x20 || !bad(static_cast<char>(step.codePoint))))
+        if (!step.valid || IsControl(step.codePoint))
+            break;
+        pos += step.length;
+    }
+    if (pos == utf8.size())
+        return;
+    std::string out(utf8, 0, pos);
+    out.reserve(utf8.size());
+    while (pos < utf8.size()) {
+        const Utf8Step step = DecodeUtf8(utf8, pos);
+        if (step.valid && !IsControl(step.codePoint))
             out.append(utf8, pos, step.length);
         else
             out += "\xEF\xBF\xBD";
@@ -48,6 +62,8 @@ void MakePrintable(std::string& utf8)
 std::string CellText(std::string_view cp1251)
 {
     std::string text = Cp1251ToUtf8(cp1251);
+    if (text.find('\r') == std::string::npos)
+        return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -79,17 +95,43 @@ std::string ProblemCount(std::size_t n)
     return std::to_string(n) + " " + word;
 }
 
+// The characters of the longest line of a cell as the table will show it, as far as they are
+// measured.
+std::size_t MeasuredLongestLine(std::string text)
+{
+    MakePrintable(text);
+    return std::min(LongestLine(text), kMeasuredLength);
+}
+
 // The lines of a status cell: the first kMaxListedProblems problems, in order, and a count of
-// the rest. Once one problem has been left out, every later one is only counted as well.
+// the rest. Once one problem has been left out, every later one is only counted as well. A status
+// that only measures keeps the length of its longest line instead of the lines.
 class Status {
 public:
+    Status() = default;
+    static Status Measuring(StatusLength length = {})
+    {
+        Status status;
+        status.measuring_ = true;
+        status.count_ = length.count;
+        status.listed_ = length.listed;
+        status.longest_ = length.longest;
+        status.more_ = length.count - length.listed;
+        return status;
+    }
+
     void add(std::string problem)
     {
         ++count_;
-        if (more_ == 0 && lines_.size() < kMaxListedProblems)
-            lines_.push_back(std::move(problem));
-        else
+        if (more_ == 0 && listed_ < kMaxListedProblems) {
+            ++listed_;
+            if (measuring_)
+                longest_ = std::max(longest_, MeasuredLongestLine(std::move(problem)));
+            else
+                lines_.push_back(std::move(problem));
+        } else {
             ++more_;
+        }
     }
     void addUnlisted(std::size_t count)
     {
@@ -97,6 +139,7 @@ public:
         more_ += count;
     }
     bool empty() const { return count_ == 0; }
+    StatusLength length() const { return {count_, listed_, longest_}; }
 
     std::string text() const
     {
@@ -109,14 +152,26 @@ public:
             status += line;
         }
         if (more_ > 0)
-            status += "\nи ещё " + ProblemCount(more_);
+            status += "\n" + moreLine();
         return status;
     }
 
+    std::size_t longestLine() const
+    {
+        if (count_ == 0)
+            return kStatusOk.size();
+        return more_ == 0 ? longest_ : std::max(longest_, MeasuredLongestLine(moreLine()));
+    }
+
 private:
+    std::string moreLine() const { return "и ещё " + ProblemCount(more_); }
+
     std::vector<std::string> lines_;
     std::size_t count_ = 0;
+    std::size_t listed_ = 0;
     std::size_t more_ = 0;
+    std::size_t longest_ = 0;
+    bool measuring_ = false;
 };
 
 std::vector<std::string> CheckMessages(const TPassport& passport)
@@ -158,34 +213,34 @@ std::optional<std::string> NameMismatch(const CollectedFile& file)
            "»";
 }
 
-// For each file, the files whose identifiers are the same number as its own, itself among them,
-// when there are at least two; files of one number share one list, so this takes linear space.
-std::vector<const std::vector<std::size_t>*>
-SharedIdentifiers(std::span<const CollectedFile> files,
-                  std::map<std::int32_t, std::vector<std::size_t>>& byValue)
+// The problems that a file has of its own, in the order of the status.
+void AddOwnProblems(const CollectedFile& file, Status& status)
 {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i].read.found.test(kIdEntry))
-            continue;
-        if (const std::optional<std::int32_t> value = ParseIdentifier(files[i].read.passport.ID))
-            byValue[*value].push_back(i);
+    const ReadResult& read = file.read;
+    if (!file.refusal.empty())
+        status.add(file.refusal);
+    AddReadProblems(read, status);
+    // A file of which nothing could be read would only repeat every required field.
+    if (read.found.any()) {
+        for (std::string& message : CheckMessages(read.passport))
+            status.add(std::move(message));
     }
-    std::vector<const std::vector<std::size_t>*> shared(files.size(), nullptr);
-    for (const auto& [value, group] : byValue) {
-        if (group.size() < 2)
-            continue;
-        for (const std::size_t i : group)
-            shared[i] = &group;
-    }
-    return shared;
+    if (std::optional<std::string> mismatch = NameMismatch(file))
+        status.add(std::move(*mismatch));
 }
 
-std::string SharedMessage(std::span<const CollectedFile> files,
-                          const std::vector<std::size_t>& group, std::size_t self)
+std::optional<std::int32_t> IdentifierOf(const ReadResult& read)
+{
+    return read.found.test(kIdEntry) ? ParseIdentifier(read.passport.ID) : std::nullopt;
+}
+
+// `identifier` is the text of the file's own identifier cell.
+std::string SharedMessage(std::string_view identifier, const std::vector<std::size_t>& group,
+                          std::size_t self, const NameOf& nameOf)
 {
     const std::size_t others = group.size() - 1;
-    std::string message = "тот же идентификатор (" + CellText(files[self].read.passport.ID) +
-                          "), что в файл" + (others == 1 ? "е " : "ах ");
+    std::string message = "тот же идентификатор (" + std::string(identifier) + "), что в файл" +
+                          (others == 1 ? "е " : "ах ");
     std::size_t listed = 0;
     for (const std::size_t other : group) {
         if (other == self)
@@ -194,14 +249,47 @@ std::string SharedMessage(std::span<const CollectedFile> files,
             break;
         if (listed++ > 0)
             message += ", ";
-        message += files[other].name;
+        message += nameOf(other);
     }
     if (others > kMaxListedNames)
         message += " и ещё " + std::to_string(others - kMaxListedNames);
     return message;
 }
 
-std::vector<Column> Columns()
+std::string CutMessage(std::size_t column, std::size_t cellLimit)
+{
+    return "поле «" + TableColumns()[column].title + "» длиннее " + std::to_string(cellLimit) +
+           " знаков: в таблице оно обрезано";
+}
+
+// The row's cells after the name and the status, cut to the limit; bit c of `cut` is set for
+// each column c whose cell was.
+void AddFieldCells(const ReadResult& read, std::size_t cellLimit, std::vector<std::string>& row,
+                   std::uint64_t& cut)
+{
+    static_assert(kEntries.size() + 1 <= 64, "a bit for each column");
+    for (std::size_t e = 1; e < kEntries.size(); ++e) {
+        const Entry& entry = kEntries[e];
+        if (!read.found.test(e))
+            row.emplace_back();
+        else if (entry.flag)
+            row.emplace_back(read.passport.*entry.flag ? "да" : "нет");
+        else
+            row.push_back(CellText(read.passport.*entry.text));
+        if (cellLimit > 0 && CutToLimit(row.back(), cellLimit))
+            cut |= std::uint64_t{1} << (row.size() - 1);
+    }
+}
+
+void AddCutMessages(std::uint64_t cut, std::size_t cellLimit, Status& status)
+{
+    for (std::size_t column = 0; cut != 0; ++column, cut >>= 1) {
+        if ((cut & 1) != 0)
+            status.add(CutMessage(column, cellLimit));
+    }
+}
+
+std::vector<Column> MakeColumns()
 {
     std::vector<Column> columns{{"Файл", false}, {"Состояние", true}};
     for (const Entry& entry : kFields)
@@ -211,58 +299,106 @@ std::vector<Column> Columns()
 
 } // namespace
 
-Table BuildTable(std::span<const CollectedFile> files, std::size_t cellLimit)
+const std::vector<Column>& TableColumns()
 {
-    Table table;
-    table.columns = Columns();
-    table.rows.reserve(files.size());
-    std::map<std::int32_t, std::vector<std::size_t>> byValue;
-    const std::vector<const std::vector<std::size_t>*> shared = SharedIdentifiers(files, byValue);
+    static const std::vector<Column> columns = MakeColumns();
+    return columns;
+}
 
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const CollectedFile& file = files[i];
-        const ReadResult& read = file.read;
-        Status status;
-        if (!file.refusal.empty())
-            status.add(file.refusal);
-        AddReadProblems(read, status);
-        // A file of which nothing could be read would only repeat every required field.
-        if (read.found.any()) {
-            for (std::string& message : CheckMessages(read.passport))
-                status.add(std::move(message));
-        }
-        if (std::optional<std::string> mismatch = NameMismatch(file))
-            status.add(std::move(*mismatch));
-        if (shared[i] != nullptr)
-            status.add(SharedMessage(files, *shared[i], i));
-
-        std::vector<std::string> row;
-        row.reserve(table.columns.size());
-        row.push_back(file.name);
-        row.emplace_back(); // the status, once the cells are known
-        for (std::size_t e = 1; e < kEntries.size(); ++e) {
-            const Entry& entry = kEntries[e];
-            if (!read.found.test(e))
-                row.emplace_back();
-            else if (entry.flag)
-                row.emplace_back(read.passport.*entry.flag ? "да" : "нет");
-            else
-                row.push_back(CellText(read.passport.*entry.text));
-            if (cellLimit > 0 && CutToLimit(row.back(), cellLimit)) {
-                status.add("поле «" + table.columns[row.size() - 1].title + "» длиннее " +
-                           std::to_string(cellLimit) + " знаков: в таблице оно обрезано");
-            }
-        }
-        row[1] = status.text();
-        for (std::string& cell : row)
-            MakePrintable(cell);
-        if (cellLimit > 0)
-            CutToLimit(row[1], cellLimit);
-        if (!status.empty())
-            ++table.rowsWithProblems;
-        table.rows.push_back(std::move(row));
+std::size_t LongestLine(std::string_view utf8)
+{
+    std::size_t longest = 0;
+    for (std::size_t pos = 0; pos <= utf8.size();) {
+        std::size_t end = utf8.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = utf8.size();
+        longest = std::max(longest, Utf8Length(utf8.substr(pos, end - pos)));
+        pos = end + 1;
     }
-    return table;
+    return longest;
+}
+
+FileFacts ExamineFile(const CollectedFile& file, const RowOptions& options,
+                      std::vector<std::size_t>& longest)
+{
+    FileFacts facts;
+    facts.fingerprint = file.fingerprint;
+    facts.identifier = IdentifierOf(file.read);
+    Status status = Status::Measuring();
+    AddOwnProblems(file, status);
+    if (options.cellLimit > 0 || options.measure) {
+        std::vector<std::string> row{file.name, {}};
+        row.reserve(TableColumns().size());
+        AddFieldCells(file.read, options.cellLimit, row, facts.cutColumns);
+        if (options.measure) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (c != 1)
+                    longest[c] = std::max(longest[c], MeasuredLongestLine(std::move(row[c])));
+            }
+            if (file.read.found.test(kIdEntry))
+                facts.identifierLength = Utf8Length(CellText(file.read.passport.ID));
+        }
+    }
+    facts.status = status.length();
+    facts.problems = !status.empty() || facts.cutColumns != 0;
+    return facts;
+}
+
+SharedIdentifiers::SharedIdentifiers(std::span<const FileFacts> facts)
+    : shared_(facts.size(), nullptr)
+{
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (facts[i].identifier)
+            byValue_[*facts[i].identifier].push_back(i);
+    }
+    for (const auto& [value, group] : byValue_) {
+        if (group.size() < 2)
+            continue;
+        for (const std::size_t i : group)
+            shared_[i] = &group;
+    }
+}
+
+std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
+                              const SharedIdentifiers& shared, const NameOf& nameOf,
+                              const RowOptions& options)
+{
+    Status status = Status::Measuring(facts.status);
+    // The identifier's cell holds no line break, so its length alone tells the message's lines.
+    if (const std::vector<std::size_t>* group = shared.group(index))
+        status.add(SharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf));
+    AddCutMessages(facts.cutColumns, options.cellLimit, status);
+    return status.longestLine();
+}
+
+std::vector<std::string> MakeRow(std::size_t index, const CollectedFile& file,
+                                 const FileFacts& first, const SharedIdentifiers& shared,
+                                 const NameOf& nameOf, const RowOptions& options, bool& problems)
+{
+    const ReadResult& read = file.read;
+    const bool changed = file.fingerprint != first.fingerprint;
+    Status status;
+    AddOwnProblems(file, status);
+    // The files of the same number were found in the first reading: they still are when this one
+    // gives the same number.
+    const std::vector<std::size_t>* group = shared.group(index);
+    if (group != nullptr && (!changed || IdentifierOf(read) == first.identifier))
+        status.add(SharedMessage(CellText(read.passport.ID), *group, index, nameOf));
+
+    std::vector<std::string> row{file.name, {}};
+    row.reserve(TableColumns().size());
+    std::uint64_t cut = 0;
+    AddFieldCells(read, options.cellLimit, row, cut);
+    AddCutMessages(cut, options.cellLimit, status);
+    if (changed)
+        status.add(std::string(kChangedWhileCollected));
+    row[1] = status.text();
+    for (std::string& cell : row)
+        MakePrintable(cell);
+    if (options.cellLimit > 0)
+        CutToLimit(row[1], options.cellLimit);
+    problems = !status.empty();
+    return row;
 }
 
 } // namespace passport::collect

@@ -28,27 +28,6 @@ constexpr double kLineHeight = 15;       // points, a line of the default 11-poi
 constexpr double kMaxRowHeight = 409;    // the most that a spreadsheet row may be
 constexpr const char* kWorkbookName = "table.xlsx";
 
-std::size_t LongestLine(std::string_view text)
-{
-    std::size_t longest = 0;
-    for (std::size_t pos = 0; pos <= text.size();) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        longest = std::max(longest, Utf8Length(text.substr(pos, end - pos)));
-        pos = end + 1;
-    }
-    return longest;
-}
-
-double ColumnWidth(const Table& table, std::size_t column)
-{
-    std::size_t width = std::min(LongestLine(table.columns[column].title), kHeaderWidth);
-    for (const std::vector<std::string>& row : table.rows)
-        width = std::max(width, LongestLine(row[column]));
-    return std::clamp(static_cast<double>(width) + 2, kMinWidth, kMaxWidth);
-}
-
 // The lines that `text` takes in a cell `width` characters wide.
 std::size_t LineCount(std::string_view text, double width, bool wrapped)
 {
@@ -132,17 +111,6 @@ private:
     int error_ = 0;
 };
 
-int ReadBack(const std::string& path, std::string& bytes)
-{
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0)
-        return errno;
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    return ReadUpTo(fd.get(), std::numeric_limits<std::size_t>::max(), bytes);
-}
-
 struct WorkbookCloser {
     void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
 };
@@ -169,78 +137,26 @@ private:
     UniqueFd saved_;
 };
 
-std::optional<std::string> WriteWorkbook(const Table& table, const PrivateFolder& folder,
-                                         const std::string& path)
+std::string BuildFailure(const PrivateFolder& folder, const std::string& failure)
 {
-    // Rows go to disk as they are written, so that thousands of passports take little memory.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    std::string tmpdir = folder.path();
-    options.tmpdir = tmpdir.data();
-    errno = 0;
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-        workbook_new_opt(path.c_str(), &options));
-    if (!workbook)
-        return LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, 0);
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), "Паспорта");
-
-    lxw_format* header = workbook_add_format(workbook.get());
-    format_set_bold(header);
-    format_set_text_wrap(header);
-    format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format* wrapped = workbook_add_format(workbook.get());
-    format_set_text_wrap(wrapped);
-    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format* plain = workbook_add_format(workbook.get());
-    format_set_align(plain, LXW_ALIGN_VERTICAL_TOP);
-
-    const auto lastColumn = static_cast<lxw_col_t>(table.columns.size() - 1);
-    std::vector<double> widths;
-    std::vector<std::string> titles;
-    for (lxw_col_t c = 0; c <= lastColumn; ++c) {
-        const Column& column = table.columns[c];
-        widths.push_back(ColumnWidth(table, c));
-        titles.push_back(column.title);
-        worksheet_set_column(sheet, c, c, widths.back(), column.multiline ? wrapped : plain);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(table.rows.size()), lastColumn);
-
-    std::vector<Column> headerKinds = table.columns;
-    for (Column& kind : headerKinds)
-        kind.multiline = true; // titles wrap
-
-    // Cells are plain strings, whatever they begin with: nothing in them is ever a formula.
-    const auto writeRow = [&](lxw_row_t r, const std::vector<std::string>& cells,
-                              bool isHeader) -> std::optional<std::string> {
-        const std::vector<Column>& kinds = isHeader ? headerKinds : table.columns;
-        if (const double height = RowHeight(cells, kinds, widths); height > 0)
-            worksheet_set_row(sheet, r, height, nullptr);
-        for (lxw_col_t c = 0; c <= lastColumn; ++c) {
-            if (cells[c].empty())
-                continue;
-            lxw_format* format = isHeader ? header : table.columns[c].multiline ? wrapped : plain;
-            const lxw_error error = worksheet_write_string(sheet, r, c, cells[c].c_str(), format);
-            if (error != LXW_NO_ERROR)
-                return "не удалось записать ячейку: " + LibraryFailure(error, 0);
-        }
-        return std::nullopt;
-    };
-    if (auto failure = writeRow(0, titles, true))
-        return failure;
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        if (auto failure = writeRow(static_cast<lxw_row_t>(r + 1), table.rows[r], false))
-            return failure;
-    }
-
-    errno = 0;
-    const lxw_error error = workbook_close(workbook.release());
-    if (error != LXW_NO_ERROR)
-        return LibraryFailure(error, errno);
-    return std::nullopt;
+    return "книгу Excel не удалось собрать во временной папке " + DisplayName(folder.parent()) +
+           ": " + failure;
 }
 
 } // namespace
+
+std::vector<double> ColumnWidths(const std::vector<Column>& columns,
+                                 const std::vector<std::size_t>& longest)
+{
+    static_assert(kMaxWidth <= kMeasuredLength + 2, "a wider column needs longer lines measured");
+    std::vector<double> widths;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::size_t width =
+            std::max(std::min(LongestLine(columns[c].title), kHeaderWidth), longest[c]);
+        widths.push_back(std::clamp(static_cast<double>(width) + 2, kMinWidth, kMaxWidth));
+    }
+    return widths;
+}
 
 double RowHeight(const std::vector<std::string>& cells, const std::vector<Column>& columns,
                  const std::vector<double>& widths)
@@ -251,30 +167,123 @@ double RowHeight(const std::vector<std::string>& cells, const std::vector<Column
     return lines == 1 ? 0 : std::min(static_cast<double>(lines) * kLineHeight, kMaxRowHeight);
 }
 
-std::optional<std::string> FormatXlsx(const Table& table, std::string& bytes)
-{
-    if (table.rows.size() >= LXW_ROW_MAX)
-        return "файлов больше, чем строк в листе Excel (" + std::to_string(LXW_ROW_MAX - 1) + ")";
-    if (table.columns.size() > LXW_COL_MAX)
-        return std::string("столбцов больше, чем в листе Excel");
+struct XlsxBook::State {
+    PrivateFolder folder;
+    std::string path;
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* wrapped = nullptr;
+    lxw_format* plain = nullptr;
+    std::vector<Column> columns;
+    lxw_row_t next = 0;
+    bool failed = false;
 
-    const PrivateFolder folder;
-    if (folder.error() != 0) {
-        return "не удалось создать временную папку в " + DisplayName(folder.parent()) + ": " +
-               SystemErrorText(folder.error());
-    }
-    const std::string path = folder.path() + "/" + kWorkbookName;
-    std::optional<std::string> failure;
+    // Cells are plain strings, whatever they begin with: nothing in them is ever a formula.
+    std::optional<std::string> write(const std::vector<std::string>& cells, double height,
+                                     lxw_format* header)
     {
-        const QuietStandardError quiet;
-        failure = WriteWorkbook(table, folder, path);
+        if (failed)
+            return std::string("книга уже не принимает строк");
+        const lxw_row_t r = next++;
+        if (height > 0)
+            worksheet_set_row(sheet, r, height, nullptr);
+        for (lxw_col_t c = 0; c < columns.size(); ++c) {
+            if (cells[c].empty())
+                continue;
+            lxw_format* format = header != nullptr      ? header
+                                 : columns[c].multiline ? wrapped
+                                                        : plain;
+            const lxw_error error = worksheet_write_string(sheet, r, c, cells[c].c_str(), format);
+            if (error != LXW_NO_ERROR) {
+                failed = true;
+                return BuildFailure(folder,
+                                    "не удалось записать ячейку: " + LibraryFailure(error, 0));
+            }
+        }
+        return std::nullopt;
     }
-    if (failure)
-        return "книгу Excel не удалось собрать во временной папке " + DisplayName(folder.parent()) +
-               ": " + *failure;
-    if (const int error = ReadBack(path, bytes); error != 0)
-        return "книгу Excel не удалось прочитать из временной папки: " + SystemErrorText(error);
+};
+
+XlsxBook::XlsxBook() : state_(std::make_unique<State>()) {}
+
+XlsxBook::~XlsxBook() = default;
+
+std::optional<std::string> XlsxBook::begin(const std::vector<Column>& columns,
+                                           const std::vector<double>& widths, std::size_t rows)
+{
+    State& s = *state_;
+    s.failed = true; // until the header stands
+    if (rows >= LXW_ROW_MAX)
+        return "файлов больше, чем строк в листе Excel (" + std::to_string(LXW_ROW_MAX - 1) + ")";
+    if (columns.size() > LXW_COL_MAX)
+        return std::string("столбцов больше, чем в листе Excel");
+    if (s.folder.error() != 0) {
+        return "не удалось создать временную папку в " + DisplayName(s.folder.parent()) + ": " +
+               SystemErrorText(s.folder.error());
+    }
+    s.path = s.folder.path() + "/" + kWorkbookName;
+    s.columns = columns;
+
+    const QuietStandardError quiet;
+    // Rows go to disk as they are written, so that thousands of passports take little memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::string tmpdir = s.folder.path();
+    options.tmpdir = tmpdir.data();
+    errno = 0;
+    s.workbook.reset(workbook_new_opt(s.path.c_str(), &options));
+    if (!s.workbook)
+        return BuildFailure(s.folder, LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, 0));
+    s.sheet = workbook_add_worksheet(s.workbook.get(), "Паспорта");
+
+    lxw_format* header = workbook_add_format(s.workbook.get());
+    format_set_bold(header);
+    format_set_text_wrap(header);
+    format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
+    s.wrapped = workbook_add_format(s.workbook.get());
+    format_set_text_wrap(s.wrapped);
+    format_set_align(s.wrapped, LXW_ALIGN_VERTICAL_TOP);
+    s.plain = workbook_add_format(s.workbook.get());
+    format_set_align(s.plain, LXW_ALIGN_VERTICAL_TOP);
+
+    const auto lastColumn = static_cast<lxw_col_t>(columns.size() - 1);
+    std::vector<std::string> titles;
+    for (lxw_col_t c = 0; c <= lastColumn; ++c) {
+        titles.push_back(columns[c].title);
+        worksheet_set_column(s.sheet, c, c, widths[c], columns[c].multiline ? s.wrapped : s.plain);
+    }
+    worksheet_freeze_panes(s.sheet, 1, 0);
+    worksheet_autofilter(s.sheet, 0, 0, static_cast<lxw_row_t>(rows), lastColumn);
+
+    std::vector<Column> headerKinds = columns;
+    for (Column& kind : headerKinds)
+        kind.multiline = true; // titles wrap
+    s.failed = false;
+    return s.write(titles, RowHeight(titles, headerKinds, widths), header);
+}
+
+std::optional<std::string> XlsxBook::add(const std::vector<std::string>& cells, double height)
+{
+    return state_->write(cells, height, nullptr);
+}
+
+std::optional<std::string> XlsxBook::finish()
+{
+    State& s = *state_;
+    if (s.failed || !s.workbook)
+        return std::string("книга не собрана");
+    s.failed = true;
+    const QuietStandardError quiet;
+    errno = 0;
+    const lxw_error error = workbook_close(s.workbook.release());
+    if (error != LXW_NO_ERROR)
+        return BuildFailure(s.folder, LibraryFailure(error, errno));
     return std::nullopt;
+}
+
+const std::string& XlsxBook::path() const
+{
+    return state_->path;
 }
 
 } // namespace passport::collect

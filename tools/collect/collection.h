@@ -1,0 +1,90 @@
+// The table made in two readings of every file, on every core: the first finds the identifiers
+// that files share and what sizes the columns, the second makes the rows and hands them over in
+// the table's order as they are ready. Memory follows the rows in flight, not the table.
+#pragma once
+
+#include "tools/collect/inputs.h"
+#include "tools/collect/read_input.h"
+#include "tools/collect/table.h"
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace passport::collect {
+
+// The files of a table, by their places in it.
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    virtual std::size_t size() const = 0;
+    virtual const std::string& name(std::size_t index) const = 0;
+    // Called once in each reading for each file, on any thread, with that thread's own cache.
+    virtual CollectedFile read(std::size_t index, FolderCache& folders) const = 0;
+};
+
+// The files of the command line, read from the disk each time.
+class InputSource final : public FileSource {
+public:
+    explicit InputSource(const std::vector<InputFile>& inputs) : inputs_(inputs) {}
+    std::size_t size() const override { return inputs_.size(); }
+    const std::string& name(std::size_t index) const override { return inputs_[index].name; }
+    CollectedFile read(std::size_t index, FolderCache& folders) const override;
+
+private:
+    const std::vector<InputFile>& inputs_;
+};
+
+// Rows that a reading thread made, one after the other, for the writer: moved in as they are,
+// or written out as text.
+struct RowBatch {
+    std::size_t first = 0; // the place of its first row in the table
+    std::vector<std::vector<std::string>> rows;
+    std::vector<double> heights;
+    std::string text;
+};
+
+struct TableSummary {
+    std::size_t rows = 0;
+    std::size_t rowsWithProblems = 0;
+    std::vector<std::string> firstWithProblems; // names, at most kSummaryNames
+};
+
+// Runs the files' reading threads; std::system_error when one cannot start, after the others have
+// stopped.
+class Collection {
+public:
+    // The first reading of every file, with progress on a terminal.
+    Collection(const FileSource& source, RowOptions options);
+
+    // The longest line of every column's cells, at most kMeasuredLength, when measured.
+    const std::vector<std::size_t>& longestLines() const { return longest_; }
+
+    // The second reading. `shape` runs on the reading threads and puts each row into its batch;
+    // `take` runs on the calling thread, batch after batch in the table's order, and returns
+    // false to stop the reading. What either throws stops it too, and is thrown on.
+    using Shape = std::function<void(std::vector<std::string>&& row, RowBatch& batch)>;
+    using Take = std::function<bool(RowBatch& batch)>;
+    void stream(const Shape& shape, const Take& take);
+
+    // Of the second reading as far as it went, and of the first for rows not made again.
+    TableSummary summary() const;
+
+private:
+    const FileSource& source_;
+    RowOptions options_;
+    std::vector<std::size_t> longest_;
+    std::vector<FileFacts> facts_;
+    SharedIdentifiers shared_;
+    std::vector<char> problems_; // of each row
+};
+
+// The number of reading threads: one for each core the machine has, within reason.
+unsigned ReadingThreads(std::size_t files);
+
+// The whole table of files read already, as the two readings make it.
+Table BuildTable(std::span<const CollectedFile> files, std::size_t cellLimit = 0);
+
+} // namespace passport::collect
