@@ -1,8 +1,10 @@
 # make run: build and open the program. make test: build and run every test, in both trees.
-# make bench: benchmarks. make package: the Debian package, in $(BUILD).
+# make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
+# package, in $(BUILD).
 BUILD ?= build
 ASAN ?= $(BUILD)-asan
 JOBS ?= $(shell nproc)
+BENCH ?= *
 
 .PHONY: all deps configure build build-asan run test bench package clean
 
@@ -34,7 +36,7 @@ test: build build-asan
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPASSPORT_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@for b in $(BUILD)-bench/bin/bench_$(BENCH); do echo "== $$b"; $$b || exit 1; done
 
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -18,13 +18,18 @@ inline bool OnPrivateDisplay()
     return std::getenv(kOnPrivateDisplay) != nullptr;
 }
 
-// Replaces this process with itself, with the same arguments, run there. Returns only when that
-// fails, with the exit code to give.
-inline int RerunOnPrivateDisplay(const char* withX, int argc, char* argv[])
+// Replaces this process with itself, with the same arguments, run there on a screen of `screen`
+// ("WIDTHxHEIGHTxDEPTH"). Returns only when that fails, with the exit code to give.
+inline int RerunOnPrivateDisplay(const char* withX, int argc, char* argv[],
+                                 const char* screen = "1280x1024x24")
 {
     setenv(kOnPrivateDisplay, "1", 1);
-    std::vector<char*> args{const_cast<char*>(withX), const_cast<char*>("--no-wm"),
-                            const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
+    std::vector<char*> args{const_cast<char*>(withX),
+                            const_cast<char*>("--no-wm"),
+                            const_cast<char*>("--screen"),
+                            const_cast<char*>(screen),
+                            const_cast<char*>("dbus-run-session"),
+                            const_cast<char*>("--")};
     for (int i = 0; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);

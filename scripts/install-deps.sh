@@ -10,7 +10,7 @@ packages=(
     fonts-paratype
     python3 xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick
     openbox xfwm4 metacity
-    dbus-daemon dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev
+    dbus-daemon dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev libxdamage-dev libxtst-dev
     libxlsxwriter-dev zlib1g-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
     desktop-file-utils appstream dpkg-dev
     librsvg2-bin scdoc man-db lintian weston qt6-wayland

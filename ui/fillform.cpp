@@ -62,20 +62,21 @@ void FillControls(QWidget& form, const passport::TPassport& record)
     // Set flags first: checking a radio button clears the others of its group, as a click does,
     // and runs the handlers that a click runs. What is still checked against the record after
     // that is cleared.
+    const ControlIndex controls(form);
     for (const passport::Entry& field : passport::kFields) {
         if (field.kind == passport::FieldKind::Memo) {
-            SetMemoText(FindControl<QPlainTextEdit>(form, field.name),
+            SetMemoText(controls.find<QPlainTextEdit>(field.name),
                         shell::FromCp1251(record.*field.text));
         } else if (field.isText()) {
-            FindControl<QLineEdit>(form, field.name).setText(shell::FromCp1251(record.*field.text));
+            controls.find<QLineEdit>(field.name).setText(shell::FromCp1251(record.*field.text));
         } else if (record.*field.flag) {
-            FindControl<QAbstractButton>(form, field.name).setChecked(true);
+            controls.find<QAbstractButton>(field.name).setChecked(true);
         }
     }
     for (const passport::Entry& field : passport::kFields) {
         if (field.isText() || record.*field.flag)
             continue;
-        auto& button = FindControl<QAbstractButton>(form, field.name);
+        auto& button = controls.find<QAbstractButton>(field.name);
         if (button.isChecked())
             Uncheck(button);
     }

@@ -2,6 +2,7 @@
 // that names a control.
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -30,6 +31,30 @@ template <typename Control> Control& FindControl(QWidget& form, std::string_view
 {
     return *detail::FindChild<Control>(form, name);
 }
+
+// The controls under the form by name, gathered in one walk: for code that reaches every field.
+class ControlIndex {
+public:
+    explicit ControlIndex(const QWidget& form)
+    {
+        for (QWidget* control : form.findChildren<QWidget*>()) {
+            const QString& name = control->objectName();
+            if (!name.isEmpty() && !controls_.contains(name))
+                controls_.insert(name, control);
+        }
+    }
+
+    template <typename Control> Control& find(std::string_view name) const
+    {
+        const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        if (auto* control = qobject_cast<Control*>(controls_.value(objectName)))
+            return *control;
+        throw std::logic_error("The form has no control named " + std::string(name));
+    }
+
+private:
+    QHash<QString, QWidget*> controls_;
+};
 
 // The label that names `field` under the form, the one whose buddy it is; none if no label does.
 inline const QLabel* LabelOf(const QWidget& form, const QWidget& field)

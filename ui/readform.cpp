@@ -12,11 +12,11 @@ namespace form {
 
 namespace {
 
-QString ControlText(const QWidget& form, const passport::Entry& field)
+QString ControlText(const ControlIndex& controls, const passport::Entry& field)
 {
     if (field.kind == passport::FieldKind::Memo)
-        return MemoText(FindControl<QPlainTextEdit>(form, field.name));
-    return FindControl<QLineEdit>(form, field.name).text();
+        return MemoText(controls.find<const QPlainTextEdit>(field.name));
+    return controls.find<const QLineEdit>(field.name).text();
 }
 
 } // namespace
@@ -34,12 +34,13 @@ QString MemoText(const QPlainTextEdit& memo)
 
 passport::TPassport ReadForm(const QWidget& form)
 {
+    const ControlIndex controls(form);
     passport::TPassport record;
     for (const passport::Entry& field : passport::kFields) {
         if (field.isText())
-            record.*field.text = shell::ToCp1251(ControlText(form, field));
+            record.*field.text = shell::ToCp1251(ControlText(controls, field));
         else
-            record.*field.flag = FindControl<QAbstractButton>(form, field.name).isChecked();
+            record.*field.flag = controls.find<const QAbstractButton>(field.name).isChecked();
     }
     return record;
 }

@@ -1,12 +1,20 @@
-// Start-up of the program against the floor, an empty Qt window of the same size: the time from
-// exec to the first map of the main window, and the peak resident memory one second after it.
-// They run alternately on one private X server, so that all see the same machine state; a floor
-// that shows one label runs beside them, to tell the cost of text from the program's own.
-//   bench_startup [RUNS]   (default 15 runs of each; at least 10)
+// Start-up of the program against two floors, Qt windows of the main window's size: an empty one,
+// and one that shows a single label in the program's face and size. For each start: exec to the
+// map of the window, exec to its last paint (the last drawing that X DAMAGE reports before the
+// window has been quiet for a while), and the peak resident memory (VmHWM) by then. Each run
+// starts the three once, in an order that rotates from run to run, on one private X server
+// without a window manager, so that nothing else draws and all three meet the same machine
+// state; the ratios are taken within each run, and their minimum, median and maximum printed.
+//   bench_startup [RUNS [PROGRAM]]   (default 21 runs, at least 5; PROGRAM: another build of
+//                                    the program to measure in place of this tree's)
 #include "bench/private_display.h"
-#include "map_watch.h"
+#include "bench/xwatch/person.h"
+#include "bench/xwatch/spread.h"
+#include "bench/xwatch/window_watch.h"
 
+#include <X11/Xlib.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +22,9 @@
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -24,19 +32,28 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Spread;
+using bench::SpreadOf;
+
+// Long enough to outlast the pause between Qt's first paint and a later one, such as the
+// repaint after a resize; far shorter than the blink of a text cursor, which the unfocused
+// windows here do not show anyway.
+constexpr bench::Settle kSettle{std::chrono::milliseconds(400), std::chrono::seconds(30)};
 
 struct Sample {
-    double milliseconds;
-    double peakMegabytes;
+    double mapMs;
+    double paintMs;
+    double peakMb;
 };
 
 struct Subject {
     const char* name;
     const char* path;
     const char* argument; // or nullptr
-    std::vector<Sample> samples;
 };
+
+enum SubjectIndex : std::size_t { kEmpty, kLabel, kProgram, kSubjects };
 
 // VmHWM: the process's peak resident set so far.
 double PeakMegabytes(pid_t pid)
@@ -46,7 +63,7 @@ double PeakMegabytes(pid_t pid)
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     }
-    return -1;
+    throw std::runtime_error("no VmHWM for process " + std::to_string(pid));
 }
 
 void Stop(pid_t pid)
@@ -56,48 +73,50 @@ void Stop(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
-// One start in `workDir`; throws when the window does not appear within 30 seconds.
-Sample RunOnce(MapWatch& watch, const Subject& subject, const std::filesystem::path& workDir)
+double Ms(Clock::duration d)
 {
-    const char* path = subject.path;
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One start in `workDir`, stopped once its window has settled.
+Sample RunOnce(bench::WindowWatch& watch, const Subject& subject,
+               const std::filesystem::path& workDir)
+{
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    char* argv[] = {const_cast<char*>(path), const_cast<char*>(subject.argument), nullptr};
+    char* argv[] = {const_cast<char*>(subject.path), const_cast<char*>(subject.argument), nullptr};
 
     pid_t pid = 0;
     const auto start = Clock::now();
-    const int error = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    const int error = posix_spawn(&pid, subject.path, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
-        throw std::runtime_error(std::string("cannot start ") + path);
+        throw std::runtime_error(std::string("cannot start ") + subject.path);
 
-    const auto mapped = watch.waitForMap(pid, start + std::chrono::seconds(30));
-    if (!mapped) {
+    const auto ended = [pid] {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) == pid;
+    };
+    try {
+        const bench::Appearance shown = watch.waitForPainted(pid, start, kSettle, ended);
+        const Sample sample{Ms(shown.mapped - start), Ms(shown.lastPaint - start),
+                            PeakMegabytes(pid)};
         Stop(pid);
-        throw std::runtime_error(std::string(path) + ": no window within 30 s");
+        return sample;
+    } catch (const std::exception& e) {
+        Stop(pid);
+        throw std::runtime_error(std::string(subject.name) + ": " + e.what());
     }
-    std::this_thread::sleep_until(*mapped + std::chrono::seconds(1));
-    const Sample sample{std::chrono::duration<double, std::milli>(*mapped - start).count(),
-                        PeakMegabytes(pid)};
-    Stop(pid);
-    return sample;
 }
 
-Sample Median(std::vector<Sample> samples)
+void PrintRatio(const char* what, const std::vector<double>& ratios, double goal)
 {
-    auto middle = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const std::size_t n = values.size();
-        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    };
-    std::vector<double> times;
-    std::vector<double> peaks;
-    for (const Sample& s : samples) {
-        times.push_back(s.milliseconds);
-        peaks.push_back(s.peakMegabytes);
-    }
-    return {middle(times), middle(peaks)};
+    const Spread s = SpreadOf(ratios);
+    std::printf("  %-36s %5.2f  %5.2f  %5.2f", what, s.min, s.median, s.max);
+    if (goal > 0)
+        std::printf("   goal at most %.2f: %s", goal, s.median <= goal ? "met" : "MISSED");
+    std::printf("\n");
 }
 
 } // namespace
@@ -107,24 +126,34 @@ int main(int argc, char* argv[])
     if (!bench::OnPrivateDisplay())
         return bench::RerunOnPrivateDisplay(PASSPORT_WITH_X, argc, argv);
 
-    const int runs = argc > 1 ? std::max(10, std::atoi(argv[1])) : 15;
+    const auto runs = static_cast<std::size_t>(argc > 1 ? std::max(5, std::atoi(argv[1])) : 21);
     const auto workDir =
         std::filesystem::temp_directory_path() / ("bench_startup." + std::to_string(getpid()));
     std::filesystem::create_directories(workDir);
 
-    Subject floor{"floor (empty window)", PASSPORT_FLOOR, nullptr, {}};
-    Subject label{"floor with one label", PASSPORT_FLOOR, "--label", {}};
-    Subject program{"passport", PASSPORT_PROGRAM, nullptr, {}};
-    const auto subjects = {&floor, &label, &program};
+    const std::array<Subject, kSubjects> subjects{{
+        {"empty window", PASSPORT_FLOOR, nullptr},
+        {"one PT Sans 11 px label", PASSPORT_FLOOR, "--label"},
+        {"passport", argc > 2 ? argv[2] : PASSPORT_PROGRAM, nullptr},
+    }};
+    // samples[run][subject]
+    std::vector<std::array<Sample, kSubjects>> samples(runs);
     int status = 0;
     try {
-        MapWatch watch;
+        bench::WindowWatch watch;
+        bench::RequirePerson(watch.display());
+        // The pointer in a corner that no window covers: a window under it would take the
+        // keyboard focus, and its text cursor would blink.
+        bench::MovePointer(watch.display(), 0,
+                           XDisplayHeight(watch.display(), XDefaultScreen(watch.display())) - 1);
         // One start of each first, which fills the caches and is not counted.
-        for (Subject* subject : subjects)
-            RunOnce(watch, *subject, workDir);
-        for (int i = 0; i < runs; ++i) {
-            for (Subject* subject : subjects)
-                subject->samples.push_back(RunOnce(watch, *subject, workDir));
+        for (const Subject& subject : subjects)
+            RunOnce(watch, subject, workDir);
+        for (std::size_t run = 0; run < runs; ++run) {
+            for (std::size_t k = 0; k < kSubjects; ++k) {
+                const std::size_t index = (run + k) % kSubjects;
+                samples[run][index] = RunOnce(watch, subjects[index], workDir);
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
@@ -134,24 +163,44 @@ int main(int argc, char* argv[])
     if (status != 0)
         return status;
 
-    std::printf(
-        "%d alternate runs each; exec to first map of the main window, peak RSS 1 s after\n", runs);
-    for (const Subject* subject : subjects) {
-        const Sample m = Median(subject->samples);
-        std::printf("  %-22s median %7.1f ms  %7.1f MB\n", subject->name, m.milliseconds,
-                    m.peakMegabytes);
+    std::printf("bench_startup: %zu runs of the three starts in rotating order, on a private X "
+                "server;\nlast paint: the last drawing before %lld ms without any (X DAMAGE)\n",
+                runs, static_cast<long long>(kSettle.quiet.count()));
+    std::printf("  %-36s %8s %12s %12s   (medians)\n", "", "map ms", "last paint", "peak RSS MB");
+    for (std::size_t k = 0; k < kSubjects; ++k) {
+        std::vector<double> maps;
+        std::vector<double> paints;
+        std::vector<double> peaks;
+        for (const auto& run : samples) {
+            maps.push_back(run[k].mapMs);
+            paints.push_back(run[k].paintMs);
+            peaks.push_back(run[k].peakMb);
+        }
+        std::printf("  %-36s %8.1f %12.1f %12.1f\n", subjects[k].name, SpreadOf(maps).median,
+                    SpreadOf(paints).median, SpreadOf(peaks).median);
     }
-    const Sample f = Median(floor.samples);
-    const Sample p = Median(program.samples);
-    const double ratio = p.milliseconds / f.milliseconds;
-    const double extra = p.peakMegabytes - f.peakMegabytes;
-    std::printf("  time ratio %.2f (target at most 1.30): %s\n", ratio,
-                ratio <= 1.3 ? "met" : "MISSED");
-    std::printf("  memory above the floor %+.1f MB (target at most 8.0): %s\n", extra,
-                extra <= 8.0 ? "met" : "MISSED");
-    // What text alone costs: fontconfig, the font files, shaping. No window with text avoids it.
-    const Sample l = Median(label.samples);
-    std::printf("  against the floor with one label: time ratio %.2f, memory %+.1f MB\n",
-                p.milliseconds / l.milliseconds, p.peakMegabytes - l.peakMegabytes);
+
+    const auto perRun = [&](auto value) {
+        std::vector<double> values;
+        for (const auto& run : samples)
+            values.push_back(value(run));
+        return values;
+    };
+    std::printf("  per-run ratios of passport to a floor %8s %6s %6s\n", "min", "median", "max");
+    PrintRatio("last paint / one-label window",
+               perRun([](const auto& r) { return r[kProgram].paintMs / r[kLabel].paintMs; }), 1.15);
+    PrintRatio("last paint / empty window",
+               perRun([](const auto& r) { return r[kProgram].paintMs / r[kEmpty].paintMs; }), 0);
+    PrintRatio("map / one-label window",
+               perRun([](const auto& r) { return r[kProgram].mapMs / r[kLabel].mapMs; }), 0);
+    PrintRatio("map / empty window",
+               perRun([](const auto& r) { return r[kProgram].mapMs / r[kEmpty].mapMs; }), 0);
+    PrintRatio("one-label / empty window, last paint",
+               perRun([](const auto& r) { return r[kLabel].paintMs / r[kEmpty].paintMs; }), 0);
+    const Spread extra =
+        SpreadOf(perRun([](const auto& r) { return r[kProgram].peakMb - r[kEmpty].peakMb; }));
+    std::printf("  %-36s %+5.1f  %+5.1f  %+5.1f   goal at most +8.0 MB: %s\n",
+                "peak RSS over the empty window, MB", extra.min, extra.median, extra.max,
+                extra.median <= 8.0 ? "met" : "MISSED");
     return 0;
 }
