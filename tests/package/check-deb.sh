@@ -11,10 +11,9 @@ dpkg-deb -f "$deb" Version Depends Recommends Maintainer Homepage
 names() { dpkg-deb -f "$deb" "$1" | sed 's/ *([^)]*)//g; s/, */\n/g'; }
 # Computed from the programs' libraries, plus the window's font, which no library names.
 depends=$(names Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-paratype; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 zlib1g fonts-paratype; do
     grep -qxF "$package" <<< "$depends" || fail "Depends lacks $package"
 done
-grep -qE '^libxlsxwriter[0-9]+$' <<< "$depends" || fail "Depends lacks libxlsxwriter"
 recommends=$(names Recommends)
 for package in xdg-user-dirs qt6-wayland; do
     grep -qxF "$package" <<< "$recommends" || fail "Recommends lacks $package"
