@@ -180,14 +180,17 @@ std::string Book(const std::vector<std::vector<std::string>>& rows,
     return bytes;
 }
 
-// Rows whose cells try what a sheet's XML must escape or keep, and rows of a few lines.
+// Rows whose cells try what a sheet's XML must escape or keep, and rows of a few lines. Text that
+// reads like a character escape (_x0041_) is left out: libxlsxwriter writes it as it stands,
+// which spreadsheet programs show as the character, and this writer escapes it; the printed
+// table's test shows it as written.
 std::vector<std::vector<std::string>> TryingRows(std::size_t count)
 {
     const std::vector<std::string> texts = {"=1+1",      "a\rb",
                                             "\ttab",     "trailing ",
                                             " leading",  "line\n",
                                             "&<>\"'",    "\x01\x0b\x1f",
-                                            "_x0041_",   "x\x7f",
+                                            "_x41_",     "x\x7f",
                                             "Ёлка №5",   "два\nряда\n",
                                             "\rcarried", "plain text here",
                                             "ok",        std::string(300, 'w') + " word"};

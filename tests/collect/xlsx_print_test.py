@@ -14,20 +14,23 @@ WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="
 
 
 class Printed(helpers.WithWorkspace):
+    ESCAPE_LIKE = "Мельница_x0041_и_x005f_"
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         w = cls.workspace
         folder = w.subfolder("print")
         # One passport with a status of many lines, every flag of page 1 spelt wrong and an
-        # entry missing; one with a memo of two lines; one in order.
+        # entry missing; one with a memo of two lines; one in order, whose title reads like the
+        # escapes that spreadsheet programs turn into characters.
         lines = w.passport("550001").split(b"\r\n")
         for i in range(3, 10):
             lines[i] = lines[i].replace(b"FALSE", b"nope").replace(b"TRUE", b"yes")
         del lines[13]
         helpers.write(os.path.join(folder, "550001.txt"), b"\r\n".join(lines))
         helpers.write(os.path.join(folder, "550000.txt"), w.sample())
-        helpers.write(os.path.join(folder, "550002.txt"), w.passport("550002"))
+        helpers.write(os.path.join(folder, "550002.txt"), w.passport("550002", cls.ESCAPE_LIKE))
 
         book = os.path.join(w.path, "table.xlsx")
         result = helpers.run("-o", book, folder)
@@ -54,6 +57,9 @@ class Printed(helpers.WithWorkspace):
         for status in self.statuses:
             for line in status.splitlines():
                 self.assertIn(" ".join(line.split()), printed)
+
+    def test_text_like_an_escape_prints_as_written(self):
+        self.assertIn(self.ESCAPE_LIKE, self.text)
 
     def test_no_line_overprints_another(self):
         # The boxes of two lines of one cell touch by a point or two, as the font's ascent and

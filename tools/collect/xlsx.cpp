@@ -4,6 +4,7 @@
 #include "tools/collect/output.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -124,14 +125,33 @@ const std::vector<std::string>& ColumnNames(std::size_t count)
     return names;
 }
 
+// Whether `text` holds _xHHHH_ at `at`, which spreadsheet programs read as the character HHHH.
+bool IsCharacterEscape(std::string_view text, std::size_t at)
+{
+    if (text.size() - at < 7 || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_')
+        return false;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
 // The text of a cell as the sheet holds it: control characters that XML cannot carry as
-// _xHHHH_, the way spreadsheet programs read them, and markup escaped.
+// _xHHHH_, the way spreadsheet programs read them, and markup escaped. Text that reads like
+// such an escape already has its underscore escaped in turn, so that it shows as written.
 void AppendCellText(std::string& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '_' && IsCharacterEscape(text, i)) {
+            out.append(text, plain, i - plain);
+            plain = i + 1;
+            out += "_x005F_";
+            continue;
+        }
         if (c > '>' || (c >= 0x20 && c != '&' && c != '<' && c != '>') || c == '\t' || c == '\n')
             continue;
         out.append(text, plain, i - plain);
