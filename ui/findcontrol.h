@@ -13,12 +13,22 @@
 namespace form {
 
 namespace detail {
+inline QString ObjectName(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// The control found, or the error of a form without it.
+template <typename Control> Control& Found(Control* control, std::string_view name)
+{
+    if (!control)
+        throw std::logic_error("The form has no control named " + std::string(name));
+    return *control;
+}
+
 template <typename Control> Control* FindChild(const QWidget& form, std::string_view name)
 {
-    const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
-    if (auto* control = form.findChild<Control*>(objectName))
-        return control;
-    throw std::logic_error("The form has no control named " + std::string(name));
+    return &Found(form.findChild<Control*>(ObjectName(name)), name);
 }
 } // namespace detail
 
@@ -46,10 +56,8 @@ public:
 
     template <typename Control> Control& find(std::string_view name) const
     {
-        const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        if (auto* control = qobject_cast<Control*>(controls_.value(objectName)))
-            return *control;
-        throw std::logic_error("The form has no control named " + std::string(name));
+        return detail::Found(qobject_cast<Control*>(controls_.value(detail::ObjectName(name))),
+                             name);
     }
 
 private:

@@ -14,8 +14,9 @@ namespace form {
 // Label2, ...), so the handlers and the save command reach them by name.
 //
 // Pages 2 to 4 are not on the screen when the window opens, so their controls are built only
-// after the window has first painted itself, or before that as soon as anything needs them: a
-// page about to be shown, the save, a passport being opened. Until then their members are null.
+// once the window has settled (painted at the size its frame fit gave), or before that as soon
+// as anything needs them: a page about to be shown, the save, a passport being opened. Until
+// then their members are null.
 class TForm1 : public shell::TForm,
                public Ui::TForm1,
                public Ui::Page2,
