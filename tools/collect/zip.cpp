@@ -114,19 +114,26 @@ void ZipWriter::put(std::string_view bytes)
     write_(bytes);
 }
 
+// The fields that an entry's local header and its central directory record share, from the
+// version needed to the length of the name.
+void ZipWriter::putSharedFields(std::string& out, const Entry& entry)
+{
+    Put16(out, kVersionNeeded);
+    Put16(out, entry.described ? kDescribed : 0);
+    Put16(out, kDeflate);
+    Put16(out, kDosTime);
+    Put16(out, kDosDate);
+    Put32(out, entry.crc);
+    Put32(out, entry.deflated);
+    Put32(out, entry.size);
+    Put16(out, static_cast<std::uint16_t>(entry.name.size()));
+}
+
 void ZipWriter::putHeader(const Entry& entry)
 {
     std::string header;
     Put32(header, 0x04034b50);
-    Put16(header, kVersionNeeded);
-    Put16(header, entry.described ? kDescribed : 0);
-    Put16(header, kDeflate);
-    Put16(header, kDosTime);
-    Put16(header, kDosDate);
-    Put32(header, entry.crc);
-    Put32(header, entry.deflated);
-    Put32(header, entry.size);
-    Put16(header, static_cast<std::uint16_t>(entry.name.size()));
+    putSharedFields(header, entry);
     Put16(header, 0); // no extra field
     header += entry.name;
     put(header);
@@ -179,15 +186,7 @@ void ZipWriter::finish()
     for (const Entry& entry : entries_) {
         Put32(directory, 0x02014b50);
         Put16(directory, 0); // made by: MS-DOS, as the name's plain ASCII allows
-        Put16(directory, kVersionNeeded);
-        Put16(directory, entry.described ? kDescribed : 0);
-        Put16(directory, kDeflate);
-        Put16(directory, kDosTime);
-        Put16(directory, kDosDate);
-        Put32(directory, entry.crc);
-        Put32(directory, entry.deflated);
-        Put32(directory, entry.size);
-        Put16(directory, static_cast<std::uint16_t>(entry.name.size()));
+        putSharedFields(directory, entry);
         Put16(directory, 0); // extra field
         Put16(directory, 0); // comment
         Put16(directory, 0); // disk

@@ -47,6 +47,7 @@ private:
         bool described = false; // its sizes follow its data
     };
     void put(std::string_view bytes);
+    static void putSharedFields(std::string& out, const Entry& entry);
     void putHeader(const Entry& entry);
 
     const ByteSink& write_;
