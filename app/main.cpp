@@ -1,6 +1,6 @@
-#include "app/startup.h"
-#include "ui/form1.h"
-#include "ui/openpassport.h"
+#include "form/form1.h"
+#include "form/openpassport.h"
+#include "shell/startup.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,6 +1,6 @@
-#include "ui/accessiblenames.h"
+#include "accessiblenames.h"
 
-#include "ui/findcontrol.h"
+#include "findcontrol.h"
 
 #include <QLabel>
 #include <QList>

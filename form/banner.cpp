@@ -1,4 +1,4 @@
-#include "ui/banner.h"
+#include "banner.h"
 
 #include <QImage>
 

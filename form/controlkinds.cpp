@@ -1,6 +1,6 @@
-#include "ui/controlkinds.h"
+#include "controlkinds.h"
 
-#include "app/windowfont.h"
+#include "shell/windowfont.h"
 
 #include <QApplication>
 #include <QCheckBox>

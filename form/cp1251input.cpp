@@ -1,7 +1,7 @@
-#include "ui/cp1251input.h"
+#include "cp1251input.h"
 
 #include "passport/cp1251.h"
-#include "ui/replacementnotice.h"
+#include "replacementnotice.h"
 
 #include <QAction>
 #include <QApplication>

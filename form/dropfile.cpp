@@ -1,11 +1,11 @@
-#include "ui/dropfile.h"
+#include "dropfile.h"
 
-#include "app/guarded.h"
-#include "app/messagebox.h"
+#include "form/form1.h"
+#include "form/openpassport.h"
 #include "passport/cp1251.h"
-#include "ui/form1.h"
-#include "ui/openpassport.h"
-#include "ui/readform.h"
+#include "readform.h"
+#include "shell/guarded.h"
+#include "shell/messagebox.h"
 
 #include <QDropEvent>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "ui/fillform.h"
+#include "fillform.h"
 
-#include "app/encoding.h"
-#include "ui/findcontrol.h"
-#include "ui/focusorder.h"
-#include "ui/form1.h"
-#include "ui/readform.h"
+#include "findcontrol.h"
+#include "focusorder.h"
+#include "form/form1.h"
+#include "readform.h"
+#include "shell/encoding.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

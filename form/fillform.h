@@ -1,4 +1,4 @@
-// Filling the passport form from a record: the inverse of reading it (ui/readform.h).
+// Filling the passport form from a record: the inverse of reading it (readform.h).
 #pragma once
 
 #include "passport/entries.h"

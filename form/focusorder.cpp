@@ -1,4 +1,4 @@
-#include "ui/focusorder.h"
+#include "focusorder.h"
 
 #include <QRadioButton>
 

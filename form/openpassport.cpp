@@ -1,17 +1,17 @@
-#include "ui/openpassport.h"
+#include "form/openpassport.h"
 
-#include "app/encoding.h"
-#include "app/guarded.h"
-#include "app/messagebox.h"
-#include "app/openfile.h"
-#include "app/whenshown.h"
+#include "fillform.h"
+#include "findcontrol.h"
+#include "form/form1.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/entries.h"
 #include "passport/read.h"
-#include "ui/fillform.h"
-#include "ui/findcontrol.h"
-#include "ui/form1.h"
+#include "shell/encoding.h"
+#include "shell/guarded.h"
+#include "shell/messagebox.h"
+#include "shell/openfile.h"
+#include "shell/whenshown.h"
 
 #include <QFile>
 #include <QLabel>

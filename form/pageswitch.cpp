@@ -1,6 +1,6 @@
-#include "ui/pageswitch.h"
+#include "pageswitch.h"
 
-#include "ui/focusorder.h"
+#include "focusorder.h"
 
 #include <QApplication>
 #include <QShortcut>

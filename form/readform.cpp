@@ -1,8 +1,8 @@
-#include "ui/readform.h"
+#include "readform.h"
 
-#include "app/encoding.h"
+#include "findcontrol.h"
 #include "passport/entries.h"
-#include "ui/findcontrol.h"
+#include "shell/encoding.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

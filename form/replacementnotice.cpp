@@ -1,4 +1,4 @@
-#include "ui/replacementnotice.h"
+#include "replacementnotice.h"
 
 #include <QEvent>
 #include <QLabel>

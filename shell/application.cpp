@@ -1,13 +1,13 @@
-#include "app/application.h"
+#include "application.h"
 
 #include "about/about.h"
-#include "app/encoding.h"
-#include "app/errortext.h"
-#include "app/guarded.h"
-#include "app/messagebox.h"
-#include "app/title.h"
+#include "errortext.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
+#include "shell/encoding.h"
+#include "shell/guarded.h"
+#include "shell/messagebox.h"
+#include "title.h"
 
 #include <QIcon>
 #include <QWidget>

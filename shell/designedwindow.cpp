@@ -1,4 +1,4 @@
-#include "app/form.h"
+#include "shell/designedwindow.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "app/encoding.h"
+#include "shell/encoding.h"
 
 #include "passport/cp1251.h"
 

@@ -1,4 +1,4 @@
-#include "app/errortext.h"
+#include "errortext.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/fontwarmup.h"
+#include "fontwarmup.h"
 
 #include <fontconfig/fontconfig.h>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "app/messagebox.h"
+#include "shell/messagebox.h"
 
-#include "app/encoding.h"
+#include "shell/encoding.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "app/openfile.h"
+#include "shell/openfile.h"
 
-#include "app/encoding.h"
 #include "passport/file.h"
 #include "passport/io_codes.h"
 #include "passport/posix_file.h"
 #include "passport/posix_file_system.h"
 #include "passport/read.h"
+#include "shell/encoding.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 
-#include "app/application.h"
-#include "app/commandline.h"
-#include "app/encoding.h"
-#include "app/errortext.h"
-#include "app/fontwarmup.h"
-#include "app/messagebox.h"
+#include "application.h"
+#include "errortext.h"
+#include "fontwarmup.h"
 #include "passport/check.h"
+#include "shell/commandline.h"
+#include "shell/encoding.h"
+#include "shell/messagebox.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/title.h"
+#include "title.h"
 
 #include <algorithm>
 

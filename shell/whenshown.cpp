@@ -1,4 +1,4 @@
-#include "app/whenshown.h"
+#include "shell/whenshown.h"
 
 #include <QEvent>
 #include <QPointer>

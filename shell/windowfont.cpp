@@ -1,6 +1,6 @@
-#include "app/windowfont.h"
+#include "shell/windowfont.h"
 
-#include "app/fontwarmup.h"
+#include "fontwarmup.h"
 
 #include <QFontDatabase>
 #include <array>

@@ -4,8 +4,8 @@
 // temporary file beside it, write, fsync, rename over the target and fsync of the folder; then
 // it shows the success box the program shows, built the same way.
 //   save_floor FILE
-#include "app/windowframe.h"
 #include "bench/save/layout.h"
+#include "form/windowframe.h"
 
 #include <QApplication>
 #include <QFile>

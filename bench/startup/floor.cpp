@@ -2,7 +2,7 @@
 // one line of text in the window's font, which is the least that any window with text pays for
 // fontconfig and a first font engine. What the program spends beyond them shows as the difference.
 //   startup_floor [--label]
-#include "app/windowframe.h"
+#include "form/windowframe.h"
 
 #include <QApplication>
 #include <QFontInfo>

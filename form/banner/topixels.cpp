@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << "// Made from " << picture.width() << " x " << picture.height()
         << " banner.png by banner_pixels when the program is built.\n"
-           "#include \"ui/banner.h\"\n\n"
+           "#include \"banner.h\"\n\n"
            "namespace form::banner {\n\n"
            "extern const int kWidth = "
         << pixels.width() << ";\nextern const int kHeight = " << pixels.height()

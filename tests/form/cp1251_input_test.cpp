@@ -1,11 +1,11 @@
 // Characters that Windows-1251 cannot hold: replaced by "?" in the field as they come in, typed,
 // composed, pasted or dropped, with a notice beside the field; everything else about editing as
 // before.
+#include "cp1251input.h"
 #include "form_fixture.h"
 #include "passport/cp1251.h"
-#include "ui/cp1251input.h"
-#include "ui/readform.h"
-#include "ui/replacementnotice.h"
+#include "readform.h"
+#include "replacementnotice.h"
 
 #include <QAccessible>
 #include <QApplication>

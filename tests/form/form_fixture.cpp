@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "ui/readform.h"
+#include "readform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

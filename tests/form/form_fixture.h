@@ -2,10 +2,10 @@
 // message boxes are recorded instead of shown.
 #pragma once
 
+#include "form/form1.h"
 #include "passport/record.h"
 #include "scratch_directory.h"
 #include "shown_boxes.h"
-#include "ui/form1.h"
 
 #include <QString>
 #include <memory>

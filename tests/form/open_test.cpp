@@ -1,20 +1,20 @@
 // Opening a saved passport: the form filled from the file as the user would have typed it, the
 // save writing the same bytes again, refused and ambiguous files, and a file dropped onto the
 // window.
+#include "dropfile.h"
+#include "fillform.h"
+#include "form/openpassport.h"
 #include "form_fixture.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/file.h"
 #include "passport/io_codes.h"
 #include "passport/read.h"
+#include "readform.h"
 #include "sample_passports.h"
 #include "scratch_directory.h"
 #include "shell_test_main.h"
 #include "shown_boxes.h"
-#include "ui/dropfile.h"
-#include "ui/fillform.h"
-#include "ui/openpassport.h"
-#include "ui/readform.h"
 
 #include <QMimeData>
 #include <QTest>

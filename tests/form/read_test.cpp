@@ -3,7 +3,7 @@
 #include "form_fixture.h"
 #include "passport/cp1251.h"
 #include "passport/entries.h"
-#include "ui/readform.h"
+#include "readform.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

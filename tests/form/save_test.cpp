@@ -4,8 +4,8 @@
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/file.h"
+#include "readform.h"
 #include "sample_passports.h"
-#include "ui/readform.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The main window's frame: its place and size on the screen it opens on, AutoScroll, background
 // and font. Run once per screen: EXPECTED_FRAME ("x,y,width,height") is where the frame must open
 // on the screen that the platform gives; unset, it is the designed frame.
-#include "app/form.h"
-#include "app/windowfont.h"
-#include "app/windowframe.h"
+#include "form/windowframe.h"
+#include "shell/designedwindow.h"
+#include "shell/windowfont.h"
 #include "shell_test_main.h"
 
 #include <QFontDatabase>
@@ -259,4 +259,4 @@ void FormTest::windowFontIsInstalledAtItsPixelSize()
 }
 
 SHELL_TEST_MAIN(FormTest)
-#include "form_test.moc"
+#include "designed_window_test.moc"

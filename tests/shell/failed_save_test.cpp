@@ -1,12 +1,12 @@
 // The whole road of a save that fails: a click on the save button of the real form, an I/O error
 // that escapes the handler, its report under the application title, and a save that then works.
-#include "app/application.h"
+#include "application.h"
+#include "form/form1.h"
 #include "form_input.h"
 #include "sample_passports.h"
 #include "scratch_directory.h"
 #include "shell_test_main.h"
 #include "shown_boxes.h"
-#include "ui/form1.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "form_input.h"
 
-#include "ui/fillform.h"
-#include "ui/form1.h"
+#include "fillform.h"
+#include "form/form1.h"
 
 namespace passport::testing {
 

@@ -1,7 +1,7 @@
 // TForm1: the main window with the passport form.
 #pragma once
 
-#include "app/form.h"
+#include "shell/designedwindow.h"
 #include "ui_form1.h"
 #include "ui_page2.h"
 #include "ui_page3.h"

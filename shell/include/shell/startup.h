@@ -2,7 +2,7 @@
 // that fails.
 #pragma once
 
-#include "app/commandline.h"
+#include "shell/commandline.h"
 
 #include <QWidget>
 #include <functional>
