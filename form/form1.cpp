@@ -43,13 +43,13 @@ void ShowBuiltControls(QWidget& page)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
+TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Электронный паспорт работы "));
     setFont(shell::WindowFont(11));
-    setDesignedBounds(shell::kFrameLeft, shell::kFrameTop, shell::kFrameWidth, shell::kFrameHeight,
-                      QSize(shell::kClientWidth, shell::kClientHeight));
+    setDesignedBounds(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight,
+                      QSize(kClientWidth, kClientHeight));
 
     Ui::TForm1::setupUi(clientArea());
     Image1->setPixmap(BannerPixmap());
@@ -70,7 +70,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
 
     for (QWidget* page : {TabSheet2, TabSheet3, TabSheet4})
         page->installEventFilter(this);
-    connect(this, &shell::TForm::settled, this, &TForm1::buildPages);
+    connect(this, &shell::DesignedWindow::settled, this, &TForm1::buildPages);
 }
 
 void TForm1::buildPages()
@@ -136,7 +136,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && !pagesBuilt_ &&
         (watched == TabSheet2 || watched == TabSheet3 || watched == TabSheet4))
         buildPages();
-    return shell::TForm::eventFilter(watched, event);
+    return shell::DesignedWindow::eventFilter(watched, event);
 }
 
 bool TForm1::focusNextPrevChild(bool next)

@@ -23,7 +23,7 @@ QRect FitIntoArea(const QRect& frame, const QRect& area)
     return QRect(x, y, width, height);
 }
 
-TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
+DesignedWindow::DesignedWindow(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -35,7 +35,7 @@ TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
     setWidget(client_);
 }
 
-void TForm::setDesignedBounds(int left, int top, int width, int height, QSize clientSize)
+void DesignedWindow::setDesignedBounds(int left, int top, int width, int height, QSize clientSize)
 {
     designedFrame_ = QRect(left, top, width, height);
     designedClient_ = clientSize;
@@ -45,7 +45,7 @@ void TForm::setDesignedBounds(int left, int top, int width, int height, QSize cl
     fitToScreen(screen ? screen : QGuiApplication::primaryScreen());
 }
 
-void TForm::fitToScreen(const QScreen* screen)
+void DesignedWindow::fitToScreen(const QScreen* screen)
 {
     frame_ = screen ? FitIntoArea(designedFrame_, screen->availableGeometry()) : designedFrame_;
     // A top-level widget's position is that of its frame; its size is that of the client area.
@@ -55,7 +55,7 @@ void TForm::fitToScreen(const QScreen* screen)
     resize(designedClient_ - (designedFrame_.size() - frame_.size()));
 }
 
-QSize TForm::scrollRange() const
+QSize DesignedWindow::scrollRange() const
 {
     QSize range(0, 0);
     for (const QObject* child : client_->children()) {
@@ -68,7 +68,7 @@ QSize TForm::scrollRange() const
     return range;
 }
 
-bool TForm::event(QEvent* event)
+bool DesignedWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::LayoutRequest:
@@ -86,7 +86,7 @@ bool TForm::event(QEvent* event)
     return QScrollArea::event(event);
 }
 
-bool TForm::eventFilter(QObject* watched, QEvent* event)
+bool DesignedWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
@@ -120,14 +120,14 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     return QScrollArea::eventFilter(watched, event);
 }
 
-void TForm::scheduleRangeUpdate()
+void DesignedWindow::scheduleRangeUpdate()
 {
     // Posted layout requests are merged, so a form that builds a hundred controls computes its
     // range once.
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
-void TForm::updateRange()
+void DesignedWindow::updateRange()
 {
     client_->setMinimumSize(scrollRange());
 }
@@ -138,7 +138,7 @@ constexpr std::chrono::milliseconds kResizeAnswerWait{1000};
 
 } // namespace
 
-void TForm::fitFrame()
+void DesignedWindow::fitFrame()
 {
     // The frame is known once the window manager has put the window into it and the window is
     // on screen. A window opened maximised or minimised keeps the size the window manager gave.
@@ -178,13 +178,13 @@ void TForm::fitFrame()
         settle();
 }
 
-void TForm::settle()
+void DesignedWindow::settle()
 {
     if (settled_)
         return;
     settled_ = true;
     // Queued from an expose, so that it runs once the window has painted what was exposed.
-    QMetaObject::invokeMethod(this, &TForm::settled, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &DesignedWindow::settled, Qt::QueuedConnection);
 }
 
 } // namespace shell

@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
     font.setPixelSize(11);
     window.setFont(font);
     window.move(bench::save::kFloorLeft, bench::save::kFloorTop);
-    window.resize(shell::kClientWidth, shell::kClientHeight);
+    window.resize(form::kClientWidth, form::kClientHeight);
     auto* button =
         new QPushButton(QStringLiteral("Записать файл с электронным паспортом работы"), &window);
     button->setGeometry(bench::save::kButtonX, bench::save::kButtonY, bench::save::kButtonWidth,

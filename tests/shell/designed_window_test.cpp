@@ -1,6 +1,7 @@
-// The main window's frame: its place and size on the screen it opens on, AutoScroll, background
-// and font. Run once per screen: EXPECTED_FRAME ("x,y,width,height") is where the frame must open
-// on the screen that the platform gives; unset, it is the designed frame.
+// The designed window, tried with the passport window's frame: its place and size on the screen
+// it opens on, AutoScroll, background and font. Run once per screen: EXPECTED_FRAME
+// ("x,y,width,height") is where the frame must open on the screen that the platform gives;
+// unset, it is the designed frame.
 #include "form/windowframe.h"
 #include "shell/designedwindow.h"
 #include "shell/windowfont.h"
@@ -18,14 +19,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRect kFrame(shell::kFrameLeft, shell::kFrameTop, shell::kFrameWidth,
-                       shell::kFrameHeight);
-constexpr QSize kClient(shell::kClientWidth, shell::kClientHeight);
+constexpr QRect kFrame(form::kFrameLeft, form::kFrameTop, form::kFrameWidth, form::kFrameHeight);
+constexpr QSize kClient(form::kClientWidth, form::kClientHeight);
 
-// A form with one control that covers what the passport form covers: 713 by 697.
-class CoveredForm : public shell::TForm {
+// A window with one control that covers what the passport form covers: 713 by 697.
+class CoveredWindow : public shell::DesignedWindow {
 public:
-    CoveredForm()
+    CoveredWindow()
     {
         control->setGeometry(0, 0, 713, 697);
         setDesignedBounds(kFrame.x(), kFrame.y(), kFrame.width(), kFrame.height(), kClient);
@@ -67,7 +67,7 @@ QRect ExpectedFrame()
 
 } // namespace
 
-class FormTest : public QObject {
+class DesignedWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,7 +85,7 @@ private slots:
     void windowFontIsInstalledAtItsPixelSize();
 };
 
-void FormTest::fitIntoArea_data()
+void DesignedWindowTest::fitIntoArea_data()
 {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("fitted");
@@ -101,29 +101,29 @@ void FormTest::fitIntoArea_data()
     QTest::newRow("second monitor") << QRect(1280, 0, 800, 600) << QRect(1280, 0, 721, 600);
 }
 
-void FormTest::fitIntoArea()
+void DesignedWindowTest::fitIntoArea()
 {
     QFETCH(QRect, area);
     QFETCH(QRect, fitted);
     QCOMPARE(shell::FitIntoArea(kFrame, area), fitted);
 }
 
-void FormTest::opensAtItsFrameFittedToTheScreen()
+void DesignedWindowTest::opensAtItsFrameFittedToTheScreen()
 {
     // With no window manager, the frame is the window itself.
-    CoveredForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(form.frameGeometry(), ExpectedFrame());
-    QVERIFY(form.screen()->availableGeometry().contains(form.frameGeometry()));
+    CoveredWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.frameGeometry(), ExpectedFrame());
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
     // What does not fit can be scrolled into view.
-    const bool low = form.height() < 697;
-    QTRY_COMPARE(form.verticalScrollBar()->isVisible(), low);
+    const bool low = window.height() < 697;
+    QTRY_COMPARE(window.verticalScrollBar()->isVisible(), low);
     if (low)
-        QTRY_COMPARE(form.verticalScrollBar()->maximum(), 697 - form.viewport()->height());
+        QTRY_COMPARE(window.verticalScrollBar()->maximum(), 697 - window.viewport()->height());
 }
 
-void FormTest::scrollsWhenSmallerThanTheControls_data()
+void DesignedWindowTest::scrollsWhenSmallerThanTheControls_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("controlVisible");
@@ -137,95 +137,95 @@ void FormTest::scrollsWhenSmallerThanTheControls_data()
     QTest::newRow("hidden control does not count") << QSize(400, 300) << false << false << false;
 }
 
-void FormTest::scrollsWhenSmallerThanTheControls()
+void DesignedWindowTest::scrollsWhenSmallerThanTheControls()
 {
     QFETCH(QSize, size);
     QFETCH(bool, controlVisible);
     QFETCH(bool, horizontal);
     QFETCH(bool, vertical);
 
-    CoveredForm form;
-    form.control->setVisible(controlVisible);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(size);
-    QTRY_COMPARE(form.size(), size);
-    QTRY_COMPARE(form.horizontalScrollBar()->isVisible(), horizontal);
-    QTRY_COMPARE(form.verticalScrollBar()->isVisible(), vertical);
+    CoveredWindow window;
+    window.control->setVisible(controlVisible);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(size);
+    QTRY_COMPARE(window.size(), size);
+    QTRY_COMPARE(window.horizontalScrollBar()->isVisible(), horizontal);
+    QTRY_COMPARE(window.verticalScrollBar()->isVisible(), vertical);
     if (vertical) {
         // The whole of the controls can be scrolled into view.
-        QCOMPARE(form.verticalScrollBar()->maximum(), 697 - form.viewport()->height());
+        QCOMPARE(window.verticalScrollBar()->maximum(), 697 - window.viewport()->height());
     }
 }
 
-void FormTest::rangeFollowsControlsAddedLater()
+void DesignedWindowTest::rangeFollowsControlsAddedLater()
 {
-    CoveredForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(kClient);
-    QTRY_VERIFY(!form.verticalScrollBar()->isVisible());
+    CoveredWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(kClient);
+    QTRY_VERIFY(!window.verticalScrollBar()->isVisible());
 
-    auto* low = new QWidget(form.clientArea());
+    auto* low = new QWidget(window.clientArea());
     low->setGeometry(10, 900, 50, 20);
     low->show();
-    QTRY_COMPARE(form.scrollRange(), QSize(713, 920));
-    QTRY_VERIFY(form.verticalScrollBar()->isVisible());
+    QTRY_COMPARE(window.scrollRange(), QSize(713, 920));
+    QTRY_VERIFY(window.verticalScrollBar()->isVisible());
 
     delete low;
-    QTRY_COMPARE(form.scrollRange(), QSize(713, 697));
-    QTRY_VERIFY(!form.verticalScrollBar()->isVisible());
+    QTRY_COMPARE(window.scrollRange(), QSize(713, 697));
+    QTRY_VERIFY(!window.verticalScrollBar()->isVisible());
 }
 
-void FormTest::settlesOnceAfterPaintingItsFittedSize()
+void DesignedWindowTest::settlesOnceAfterPaintingItsFittedSize()
 {
-    CoveredForm form;
-    form.winId();
+    CoveredWindow window;
+    window.winId();
     ResizeWatch watch;
-    form.windowHandle()->installEventFilter(&watch);
-    form.clientArea()->installEventFilter(&watch);
-    QSignalSpy settled(&form, &shell::TForm::settled);
-    form.show();
+    window.windowHandle()->installEventFilter(&watch);
+    window.clientArea()->installEventFilter(&watch);
+    QSignalSpy settled(&window, &shell::DesignedWindow::settled);
+    window.show();
 
     QVERIFY(settled.wait());
-    QCOMPARE(form.frameGeometry(), ExpectedFrame());
+    QCOMPARE(window.frameGeometry(), ExpectedFrame());
     // Painted once the window system had made the window as large as the fit asked.
-    QCOMPARE(watch.windowSize, form.size());
+    QCOMPARE(watch.windowSize, window.size());
     QVERIFY(watch.paintedSince);
 
-    form.hide();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    window.hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(settled.count(), 1);
 }
 
-void FormTest::backgroundIsTheButtonColour()
+void DesignedWindowTest::backgroundIsTheButtonColour()
 {
-    CoveredForm form;
-    form.control->hide();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage image = form.grab().toImage();
-    const QColor button = form.palette().color(QPalette::Button);
+    CoveredWindow window;
+    window.control->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab().toImage();
+    const QColor button = window.palette().color(QPalette::Button);
     for (const QPoint p : {QPoint(5, 5), QPoint(image.width() - 5, image.height() - 5)})
         QCOMPARE(image.pixelColor(p), button);
 }
 
-void FormTest::isAnOrdinarySizeableWindow()
+void DesignedWindowTest::isAnOrdinarySizeableWindow()
 {
-    CoveredForm form;
-    QVERIFY(form.isWindow());
-    QCOMPARE(form.windowType(), Qt::Window);
-    const Qt::WindowFlags flags = form.windowFlags();
+    CoveredWindow window;
+    QVERIFY(window.isWindow());
+    QCOMPARE(window.windowType(), Qt::Window);
+    const Qt::WindowFlags flags = window.windowFlags();
     // Without CustomizeWindowHint the window gets every decoration: title bar, window menu,
     // minimise, maximise and close buttons.
     QVERIFY(!(flags & Qt::CustomizeWindowHint));
     QVERIFY(!(flags & (Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)));
-    QVERIFY(form.minimumSize().width() < 400);
-    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(window.minimumSize().width() < 400);
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
-void FormTest::windowFontFamily_data()
+void DesignedWindowTest::windowFontFamily_data()
 {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("chosen");
@@ -241,14 +241,14 @@ void FormTest::windowFontFamily_data()
     QTest::newRow("nothing") << QStringList{} << u"System Face"_s;
 }
 
-void FormTest::windowFontFamily()
+void DesignedWindowTest::windowFontFamily()
 {
     QFETCH(QStringList, installed);
     QFETCH(QString, chosen);
     QCOMPARE(shell::ChooseWindowFamily(installed, u"System Face"_s), chosen);
 }
 
-void FormTest::windowFontIsInstalledAtItsPixelSize()
+void DesignedWindowTest::windowFontIsInstalledAtItsPixelSize()
 {
     const QFont font = shell::WindowFont(11, true);
     QVERIFY(QFontDatabase::families(QFontDatabase::Cyrillic).contains(font.family()));
@@ -258,5 +258,5 @@ void FormTest::windowFontIsInstalledAtItsPixelSize()
     QVERIFY(info.bold());
 }
 
-SHELL_TEST_MAIN(FormTest)
+SHELL_TEST_MAIN(DesignedWindowTest)
 #include "designed_window_test.moc"

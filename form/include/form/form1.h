@@ -17,7 +17,7 @@ namespace form {
 // once the window has settled (painted at the size its frame fit gave), or before that as soon
 // as anything needs them: a page about to be shown, the save, a passport being opened. Until
 // then their members are null.
-class TForm1 : public shell::TForm,
+class TForm1 : public shell::DesignedWindow,
                public Ui::TForm1,
                public Ui::Page2,
                public Ui::Page3,

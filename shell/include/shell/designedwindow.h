@@ -1,6 +1,6 @@
-// TForm: a top-level window laid out as designed. It is placed by its outer frame, lays its
-// controls out at absolute positions on a client area of a designed size, and scrolls that area
-// when the window is smaller than the controls (AutoScroll).
+// DesignedWindow: a top-level window laid out as designed. It is placed by its outer frame, lays
+// its controls out at absolute positions on a client area of a designed size, and scrolls that
+// area when the window is smaller than the controls (AutoScroll).
 #pragma once
 
 #include <QRect>
@@ -10,11 +10,11 @@ class QScreen;
 
 namespace shell {
 
-class TForm : public QScrollArea {
+class DesignedWindow : public QScrollArea {
     Q_OBJECT
 
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    explicit DesignedWindow(QWidget* parent = nullptr);
 
     // The widget that the controls are children of.
     QWidget* clientArea() const { return client_; }
