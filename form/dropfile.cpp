@@ -83,8 +83,7 @@ void InstallFileDrop(TForm1& form)
 
 void OpenDroppedFile(TForm1& form, const std::filesystem::path& path)
 {
-    form.buildPages();
-    if (ReadForm(*form.clientArea()) != passport::TPassport{}) {
+    if (ReadForm(form.controls()) != passport::TPassport{}) {
         const std::string question =
             std::string("Заменить введённые данные данными из файла "_cp1251) + BoxFileName(path) +
             "?";

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabWidget>
 
 namespace form {
 
@@ -84,15 +85,15 @@ void FillControls(QWidget& form, const passport::TPassport& record)
 
 void FillPassport(TForm1& form, const passport::TPassport& record)
 {
-    form.buildPages();
-    FillControls(*form.clientArea(), record);
+    QWidget& controls = form.controls();
+    FillControls(controls, record);
     // Checking "Индивидуальная" or "Коллективная" ran the switch. With neither chosen the page is
     // in its start state, in which both panels are shown.
     if (!record.rind && !record.rcol) {
-        form.Panel1->show();
-        form.Panel2->show();
+        FindControl<QWidget>(controls, "Panel1").show();
+        FindControl<QWidget>(controls, "Panel2").show();
     }
-    form.PageControl1->setCurrentIndex(0);
+    FindControl<QTabWidget>(controls, "PageControl1").setCurrentIndex(0);
     if (QWidget* first = NextFocusStop(form, true, form))
         first->setFocus(Qt::OtherFocusReason);
 }

@@ -13,6 +13,10 @@
 #include "shell/guarded.h"
 #include "shell/messagebox.h"
 #include "shell/windowfont.h"
+#include "ui_form1.h"
+#include "ui_page2.h"
+#include "ui_page3.h"
+#include "ui_page4.h"
 
 namespace form {
 
@@ -43,7 +47,7 @@ void ShowBuiltControls(QWidget& page)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent)
+TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent), ui_(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Электронный паспорт работы "));
@@ -51,10 +55,10 @@ TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent)
     setDesignedBounds(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight,
                       QSize(kClientWidth, kClientHeight));
 
-    Ui::TForm1::setupUi(clientArea());
-    Image1->setPixmap(BannerPixmap());
+    ui_->setupUi(clientArea());
+    ui_->Image1->setPixmap(BannerPixmap());
     SetUpControls(*clientArea());
-    InstallPageSwitch(*PageControl1);
+    InstallPageSwitch(*ui_->PageControl1);
     // Last, so that a file dropped onto a field opens the file before the field's own guard
     // could take the file's name for text.
     InstallFileDrop(*this);
@@ -62,44 +66,52 @@ TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent)
     // A click on an empty part of the window leaves the focus where it was.
     setFocusPolicy(Qt::NoFocus);
 
-    connect(Button1, &QPushButton::clicked, this, shell::Guarded([this] { Button1Click(); }));
+    connect(ui_->Button1, &QPushButton::clicked, this, shell::Guarded([this] { Button1Click(); }));
 
     // No control is named to take the focus first, so it starts on the first stop: the tab strip.
     if (QWidget* first = NextFocusStop(*this, true, *this))
         first->setFocus(Qt::OtherFocusReason);
 
-    for (QWidget* page : {TabSheet2, TabSheet3, TabSheet4})
+    for (QWidget* page : {ui_->TabSheet2, ui_->TabSheet3, ui_->TabSheet4})
         page->installEventFilter(this);
     connect(this, &shell::DesignedWindow::settled, this, &TForm1::buildPages);
 }
 
+QWidget& TForm1::controls()
+{
+    buildPages();
+    return *clientArea();
+}
+
 void TForm1::buildPages()
 {
-    if (pagesBuilt_)
+    if (page2_)
         return;
-    pagesBuilt_ = true;
-    Ui::Page2::setupUi(TabSheet2);
-    Ui::Page3::setupUi(TabSheet3);
-    Ui::Page4::setupUi(TabSheet4);
+    page2_ = std::make_unique<Ui::Page2>();
+    page2_->setupUi(ui_->TabSheet2);
+    page3_ = std::make_unique<Ui::Page3>();
+    page3_->setupUi(ui_->TabSheet3);
+    page4_ = std::make_unique<Ui::Page4>();
+    page4_->setupUi(ui_->TabSheet4);
 
     // Each page's stops follow the previous page's, and the identifier and the save button
     // close the round, as on a form built in one piece.
-    QWidget* last = addsub;
-    for (QWidget* page : {TabSheet2, TabSheet3, TabSheet4}) {
+    QWidget* last = ui_->addsub;
+    for (QWidget* page : {ui_->TabSheet2, ui_->TabSheet3, ui_->TabSheet4}) {
         SetUpControls(*page);
         last = PlaceInFocusChain(*page, *last);
         page->removeEventFilter(this);
         ShowBuiltControls(*page);
     }
-    setTabOrder(last, ID);
-    setTabOrder(ID, Button1);
+    setTabOrder(last, ui_->ID);
+    setTabOrder(ui_->ID, ui_->Button1);
     InstallFileDrop(*this);
 
-    connect(rind, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(page2_->rind, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             rindClick();
     });
-    connect(rcol, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(page2_->rcol, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             rcolClick();
     });
@@ -114,27 +126,26 @@ TForm1::~TForm1()
 // The handlers act on the program's one form, as every handler of the form does.
 void TForm1::rindClick()
 {
-    Form1->Panel1->show();
-    Form1->Panel2->hide();
+    Form1->page2_->Panel1->show();
+    Form1->page2_->Panel2->hide();
 }
 
 void TForm1::rcolClick()
 {
-    Form1->Panel1->hide();
-    Form1->Panel2->show();
+    Form1->page2_->Panel1->hide();
+    Form1->page2_->Panel2->show();
 }
 
 void TForm1::Button1Click()
 {
-    buildPages();
-    passport::SavePassport(ReadForm(*clientArea()), shell::ShowMessageBox);
+    passport::SavePassport(ReadForm(controls()), shell::ShowMessageBox);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // A page shown before its controls were built gets them before it paints.
-    if (event->type() == QEvent::Show && !pagesBuilt_ &&
-        (watched == TabSheet2 || watched == TabSheet3 || watched == TabSheet4))
+    if (event->type() == QEvent::Show && !pagesBuilt() &&
+        (watched == ui_->TabSheet2 || watched == ui_->TabSheet3 || watched == ui_->TabSheet4))
         buildPages();
     return shell::DesignedWindow::eventFilter(watched, event);
 }

@@ -139,10 +139,9 @@ std::string BoxFileName(const std::filesystem::path& path)
 
 std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& path)
 {
-    form.buildPages();
+    const QWidget& controls = form.controls();
     // Only the problems that the box lists are kept; the rest are counted.
     const ReadResult read = ReadPassport(shell::ReadPassportBytes(path), kListedProblems);
-    const QWidget& controls = *form.clientArea();
 
     std::vector<ReadProblem> problems = FormProblems(controls, read.passport);
     std::vector<ReadProblem> ambiguities;

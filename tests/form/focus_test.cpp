@@ -1,7 +1,12 @@
 // The Tab sequences of every page and state, and the page switch by Ctrl+Tab.
 #include "form_fixture.h"
 
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 using formtest::FormFixture;
@@ -49,10 +54,10 @@ private slots:
 void FocusTest::startsOnTheTabStrip()
 {
     FormFixture fixture;
-    QCOMPARE(fixture.form().PageControl1->currentIndex(), 0);
+    QCOMPARE(Named<QTabWidget>(fixture.form(), "PageControl1")->currentIndex(), 0);
     QCOMPARE(fixture.focusName(), QStringLiteral("PageControl1"));
-    QVERIFY(!fixture.form().Panel1->isHidden());
-    QVERIFY(!fixture.form().Panel2->isHidden());
+    QVERIFY(!Named<QFrame>(fixture.form(), "Panel1")->isHidden());
+    QVERIFY(!Named<QFrame>(fixture.form(), "Panel2")->isHidden());
 }
 
 void FocusTest::sequence_data()
@@ -83,7 +88,7 @@ void FocusTest::sequence()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(page);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
     if (!choice.isEmpty())
         fixture.click(*form.findChild<QAbstractButton*>(choice));
 
@@ -130,32 +135,32 @@ void FocusTest::pageSwitch()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(page);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
     if (focus == QLatin1String("PageControl1"))
         fixture.focusTabStrip();
     else
         form.findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
-    form.ID->setText(QStringLiteral("550000"));
+    Named<QLineEdit>(form, "ID")->setText(QStringLiteral("550000"));
 
     fixture.press(Qt::Key_Tab,
                   forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
 
-    QCOMPARE(form.PageControl1->currentIndex(), expectedPage);
+    QCOMPARE(Named<QTabWidget>(form, "PageControl1")->currentIndex(), expectedPage);
     QCOMPARE(fixture.focusName(), expectedFocus);
-    QCOMPARE(form.ID->text(), QStringLiteral("550000"));
+    QCOMPARE(Named<QLineEdit>(form, "ID")->text(), QStringLiteral("550000"));
 }
 
 void FocusTest::pageSwitchGoesToTheFirstStopNotTheLastUsed()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(3);
-    form.schphone->setFocus(Qt::TabFocusReason);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(3);
+    Named<QLineEdit>(form, "schphone")->setFocus(Qt::TabFocusReason);
     fixture.press(Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(fixture.focusName(), QStringLiteral("Title"));
-    form.pubemail->setFocus(Qt::TabFocusReason);
+    Named<QLineEdit>(form, "pubemail")->setFocus(Qt::TabFocusReason);
     fixture.press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(form.PageControl1->currentIndex(), 3);
+    QCOMPARE(Named<QTabWidget>(form, "PageControl1")->currentIndex(), 3);
     QCOMPARE(fixture.focusName(), QStringLiteral("schname"));
 }
 
@@ -163,16 +168,16 @@ void FocusTest::ctrlTabInAMemoInsertsNothing()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.descr1->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(form.descr1, QStringLiteral("abc"));
+    Named<QPlainTextEdit>(form, "descr1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Named<QPlainTextEdit>(form, "descr1"), QStringLiteral("abc"));
     fixture.press(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(form.descr1->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(Named<QPlainTextEdit>(form, "descr1")->toPlainText(), QStringLiteral("abc"));
     QCOMPARE(fixture.focusName(), QStringLiteral("indf"));
 
-    form.PageControl1->setCurrentIndex(0);
-    form.descr1->setFocus(Qt::TabFocusReason);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(0);
+    Named<QPlainTextEdit>(form, "descr1")->setFocus(Qt::TabFocusReason);
     fixture.press(Qt::Key_Tab);
-    QCOMPARE(form.descr1->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(Named<QPlainTextEdit>(form, "descr1")->toPlainText(), QStringLiteral("abc"));
     QCOMPARE(fixture.focusName(), QStringLiteral("descr2"));
 }
 
@@ -180,21 +185,23 @@ void FocusTest::tabSelectsAnEditBoxsText()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.Title->setText(QStringLiteral("Модель мельницы"));
-    form.pubaddress->setText(QStringLiteral("ул. Ленина, 1"));
-    form.Title->setFocus(Qt::MouseFocusReason);
-    form.Title->deselect();
+    Named<QLineEdit>(form, "Title")->setText(QStringLiteral("Модель мельницы"));
+    Named<QLineEdit>(form, "pubaddress")->setText(QStringLiteral("ул. Ленина, 1"));
+    Named<QLineEdit>(form, "Title")->setFocus(Qt::MouseFocusReason);
+    Named<QLineEdit>(form, "Title")->deselect();
 
     fixture.press(Qt::Key_Tab); // descr1
     fixture.press(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(form.Title->selectedText(), form.Title->text());
+    QCOMPARE(Named<QLineEdit>(form, "Title")->selectedText(),
+             Named<QLineEdit>(form, "Title")->text());
 
-    form.PageControl1->setCurrentIndex(0);
-    form.pubaddress->setFocus(Qt::MouseFocusReason);
-    form.pubaddress->deselect();
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(0);
+    Named<QLineEdit>(form, "pubaddress")->setFocus(Qt::MouseFocusReason);
+    Named<QLineEdit>(form, "pubaddress")->deselect();
     fixture.press(Qt::Key_Tab);
     fixture.press(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(form.pubaddress->selectedText(), form.pubaddress->text());
+    QCOMPARE(Named<QLineEdit>(form, "pubaddress")->selectedText(),
+             Named<QLineEdit>(form, "pubaddress")->text());
 }
 
 QTEST_MAIN(FocusTest)

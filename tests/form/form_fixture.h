@@ -3,6 +3,7 @@
 #pragma once
 
 #include "form/form1.h"
+#include "form_controls.h"
 #include "passport/record.h"
 #include "scratch_directory.h"
 #include "shown_boxes.h"
@@ -13,8 +14,9 @@
 
 class QAbstractButton;
 
-// The tests name the form as its own code does.
+// The tests name the form and its controls as its own code does.
 using form::TForm1;
+using passport::testing::Named;
 
 namespace formtest {
 

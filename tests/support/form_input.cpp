@@ -7,8 +7,7 @@ namespace passport::testing {
 
 void EnterPassport(form::TForm1& form, const TPassport& passport)
 {
-    form.buildPages();
-    form::FillControls(*form.clientArea(), passport);
+    form::FillControls(form.controls(), passport);
 }
 
 } // namespace passport::testing
