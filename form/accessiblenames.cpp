@@ -10,6 +10,8 @@ namespace form {
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 struct Block {
     QString name;
     QStringList fields;
@@ -18,17 +20,17 @@ struct Block {
 QList<Block> BlocksOfSharedCaptions()
 {
     QList<Block> blocks = {
-        {QStringLiteral("Публичная контактная информация"), {"pubaddress", "pubemail"}},
-        {QStringLiteral("Автор"), {"indf", "indi", "indc"}},
+        {u"Публичная контактная информация"_s, {u"pubaddress"_s, u"pubemail"_s}},
+        {u"Автор"_s, {u"indf"_s, u"indi"_s, u"indc"_s}},
     };
     for (int member = 1; member <= 6; ++member) {
         const QString n = QString::number(member);
-        blocks.append({QStringLiteral("Участник %1").arg(member),
-                       {'c' + n + 'f', 'c' + n + 'i', 'c' + n + 'c'}});
+        blocks.append(
+            {u"Участник %1"_s.arg(member), {u'c' + n + u'f', u'c' + n + u'i', u'c' + n + u'c'}});
     }
     blocks.append(
-        {QStringLiteral("Руководитель"), {"tchf", "tchi", "tchindex", "tchaddress", "tchemail"}});
-    blocks.append({QStringLiteral("Учреждение"), {"schindex", "schaddress", "schemail"}});
+        {u"Руководитель"_s, {u"tchf"_s, u"tchi"_s, u"tchindex"_s, u"tchaddress"_s, u"tchemail"_s}});
+    blocks.append({u"Учреждение"_s, {u"schindex"_s, u"schaddress"_s, u"schemail"_s}});
     return blocks;
 }
 

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 using formtest::FormFixture;
 using namespace passport;
 
@@ -102,7 +104,7 @@ void ControlsTest::labelsRunIntoNoControl()
             if (!IsEntryControl(control))
                 continue;
             QVERIFY2(!label->geometry().intersects(control->geometry()),
-                     qPrintable(label->objectName() + " runs into " + control->objectName()));
+                     qPrintable(label->objectName() + u" runs into "_s + control->objectName()));
         }
     }
 }
@@ -281,7 +283,7 @@ void ControlsTest::aClickInsideTheDesignedWidthChooses()
                                                 : QStyle::SE_CheckBoxClickRect,
             &option, button);
         QVERIFY2(!qtClickArea.contains(point),
-                 qPrintable(button->objectName() + " is no wider than its caption"));
+                 qPrintable(button->objectName() + u" is no wider than its caption"_s));
         QTest::mouseClick(button, Qt::LeftButton, {}, point);
         QVERIFY2(button->isChecked(), qPrintable(button->objectName()));
     }
@@ -300,13 +302,13 @@ void ControlsTest::entryControlsAreNamedByTheirLabels()
         const auto label = std::find_if(labels.begin(), labels.end(), [control](const QLabel* l) {
             return l->buddy() == control;
         });
-        QVERIFY2(label != labels.end(), qPrintable(name + " has no label"));
+        QVERIFY2(label != labels.end(), qPrintable(name + u" has no label"_s));
         QString caption = (*label)->text();
         const QString accessible = AccessibleName(control);
         if (accessible != caption) {
             caption.chop(caption.endsWith(u':') ? 1 : 0);
             QVERIFY2(accessible.endsWith(QStringLiteral(": ") + caption),
-                     qPrintable(name + ": " + accessible));
+                     qPrintable(name + u": "_s + accessible));
         }
     }
     QCOMPARE(AccessibleName(Named<QLineEdit>(fixture.form(), "tcho")), QStringLiteral("Отчество:"));
@@ -324,7 +326,7 @@ void ControlsTest::noTwoFieldsShareAName()
         const QString name = QString::fromLatin1(field.name.data(), qsizetype(field.name.size()));
         const QString accessible = AccessibleName(fixture.form().findChild<QWidget*>(name));
         QVERIFY2(!owners.contains(accessible),
-                 qPrintable(name + " and " + owners.value(accessible) + ": " + accessible));
+                 qPrintable(name + u" and "_s + owners.value(accessible) + u": "_s + accessible));
         owners.insert(accessible, name);
     }
 }

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using formtest::FormFixture;
 using Start = formtest::FormFixture::Start;
 
@@ -35,7 +37,7 @@ PageView ViewOf(TForm1& form, int page)
                         .arg(r.y())
                         .arg(r.width())
                         .arg(r.height())
-                        .arg(control->isVisible() ? "shown" : "hidden")
+                        .arg(control->isVisible() ? u"shown"_s : u"hidden"_s)
                         .arg(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control))
                                  ->text(QAccessible::Name));
     }

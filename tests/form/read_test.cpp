@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+using namespace Qt::StringLiterals;
+
 using formtest::FormFixture;
 using namespace passport;
 
@@ -55,10 +57,10 @@ void ReadTest::everyFieldComesFromItsOwnControl()
     TForm1& form = fixture.form();
     for (const Entry& field : kFields) {
         if (field.kind == FieldKind::Line)
-            form.findChild<QLineEdit*>(ObjectName(field))->setText(ObjectName(field) + " ж");
+            form.findChild<QLineEdit*>(ObjectName(field))->setText(ObjectName(field) + u" ж"_s);
         else if (field.kind == FieldKind::Memo)
             form.findChild<QPlainTextEdit*>(ObjectName(field))
-                ->setPlainText(ObjectName(field) + " ж");
+                ->setPlainText(ObjectName(field) + u" ж"_s);
     }
     Named<QRadioButton>(form, "rsub6")->setChecked(true);
     Named<QCheckBox>(form, "addsub")->setChecked(true);

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using formtest::FormFixture;
 
 class SwitchTest : public QObject {
@@ -30,16 +32,18 @@ void SwitchTest::transitions_data()
     QTest::addColumn<bool>("panel2");
 
     QTest::newRow("start") << QStringList{} << false << false << true << true;
-    QTest::newRow("start to individual") << QStringList{"rind"} << true << false << true << false;
-    QTest::newRow("start to collective") << QStringList{"rcol"} << false << true << false << true;
+    QTest::newRow("start to individual")
+        << QStringList{u"rind"_s} << true << false << true << false;
+    QTest::newRow("start to collective")
+        << QStringList{u"rcol"_s} << false << true << false << true;
     QTest::newRow("individual to collective")
-        << QStringList{"rind", "rcol"} << false << true << false << true;
+        << QStringList{u"rind"_s, u"rcol"_s} << false << true << false << true;
     QTest::newRow("collective to individual")
-        << QStringList{"rcol", "rind"} << true << false << true << false;
+        << QStringList{u"rcol"_s, u"rind"_s} << true << false << true << false;
     QTest::newRow("individual again")
-        << QStringList{"rind", "rind"} << true << false << true << false;
+        << QStringList{u"rind"_s, u"rind"_s} << true << false << true << false;
     QTest::newRow("collective again")
-        << QStringList{"rcol", "rcol"} << false << true << false << true;
+        << QStringList{u"rcol"_s, u"rcol"_s} << false << true << false << true;
 }
 
 void SwitchTest::transitions()
