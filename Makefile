@@ -1,10 +1,12 @@
 # make run: build and open the program. make test: build and run every test, in both trees.
 # make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
-# package, in $(BUILD).
+# package, in $(BUILD). WERROR=ON makes every compiler warning an error, as CI builds
+# (.ci/run); a user's build only warns, since another compiler may warn of more.
 BUILD ?= build
 ASAN ?= $(BUILD)-asan
 JOBS ?= $(shell nproc)
 BENCH ?= *
+WERROR ?= OFF
 
 .PHONY: all deps configure build build-asan run test bench package clean
 
@@ -14,14 +16,15 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The core and the collector again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 	cmake --build $(ASAN) -j $(JOBS)
 
 # Only the program and what it links: no tests, no benchmarks.
