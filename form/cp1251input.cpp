@@ -115,11 +115,11 @@ QAction* PasteAction(const QMenu& menu)
     return nullptr;
 }
 
-// Sends `copy` in place of `original` and hands its outcome back.
-void SendInstead(QWidget* receiver, QEvent& original, QEvent& copy)
+// Sends `copy` in place of the event that arrived and hands its outcome back to that event.
+void SendInstead(QWidget* receiver, QEvent& arrived, QEvent& copy)
 {
     QCoreApplication::sendEvent(receiver, &copy);
-    original.setAccepted(copy.isAccepted());
+    arrived.setAccepted(copy.isAccepted());
 }
 
 class Cp1251Guard : public QObject {
@@ -227,7 +227,7 @@ private:
         QDropEvent copy(event.position(), event.possibleActions(), &text, event.buttons(),
                         event.modifiers());
         copy.setDropAction(event.dropAction());
-        // Sent where the original went: a memo takes drops on its viewport.
+        // Sent where the dropped text was going: a memo takes drops on its viewport.
         SendInstead(field.edit ? static_cast<QWidget*>(field.edit) : field.memo->viewport(), event,
                     copy);
         event.setDropAction(copy.dropAction());
