@@ -454,6 +454,29 @@ def outer_geometry(window):
             field("Width") + left + right, field("Height") + top + bottom)
 
 
+class Clipboard:
+    """Owns an X selection ("clipboard", or "primary", which the middle button pastes), holding
+    `text`, while it is open; as a letter's text stands there once a person has copied it."""
+
+    def __init__(self, text, selection="clipboard"):
+        require("xclip")
+        self.owner = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-i"],
+                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+        self.owner.stdin.write(text.encode())
+        self.owner.stdin.close()
+        wait_until(f"the {selection} selection to hold the text", lambda: subprocess.run(
+            ["xclip", "-selection", selection, "-o"], capture_output=True,
+            timeout=5).stdout.decode() == text)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.owner.terminate()
+        self.owner.wait()
+
+
 def screenshot(path):
     """The whole screen as an image file."""
     require("import")
