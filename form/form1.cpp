@@ -29,7 +29,7 @@ namespace {
 void SetUpControls(QWidget& part)
 {
     ApplyControlKinds(part);
-    NameFieldsBySharedCaptions(part);
+    NameFields(part);
     GuardFieldInput(part);
 }
 

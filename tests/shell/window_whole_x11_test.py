@@ -55,8 +55,9 @@ def main():
                 xsession.wait_until(f"the outer frame {expected}",
                                     lambda: xsession.outer_geometry(program.window) == expected)
             except xsession.Failure:
-                raise xsession.Failure(f"the outer frame is {xsession.outer_geometry(program.window)}"
-                                       f", not {expected}, with {wm}'s frame {l, r, t, b}") from None
+                actual = xsession.outer_geometry(program.window)
+                raise xsession.Failure(f"the outer frame is {actual}, not {expected}, with "
+                                       f"{wm}'s frame {l, r, t, b}") from None
             client = client_geometry(program.window)
             print(f"ok   {wm}'s frame (left, right, top, bottom) {l, r, t, b}: the window opens "
                   f"at {expected}, its client area {client[2]} x {client[3]}")

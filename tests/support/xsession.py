@@ -689,9 +689,9 @@ def fill_passport(program, identifier="550000", page1=PASSPORT_PAGE1):
     the test has typed page 1 itself, as far as its postal address."""
     pyatspi = atspi()
     program.fill(page1)
-    program.choose(pyatspi.ROLE_RADIO_BUTTON, "3. Техническое творчество")
+    program.choose(pyatspi.ROLE_RADIO_BUTTON, "Раздел фестиваля: 3. Техническое творчество")
     program.move_focus("ctrl+Tab")
-    program.choose(pyatspi.ROLE_RADIO_BUTTON, "Индивидуальная")
+    program.choose(pyatspi.ROLE_RADIO_BUTTON, "Тип работы: Индивидуальная")
     program.fill(PASSPORT_PAGE2 + PASSPORT_PAGE3 + PASSPORT_PAGE4)
     # Past schphone and schemail: the identifier.
     program.fill([(["Tab", "Tab", "Tab"], identifier)])

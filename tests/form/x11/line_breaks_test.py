@@ -56,7 +56,7 @@ PAGE1 = [
     (["Tab", "Tab"], pasted, "г. Тверь,\r\nул. Ленина, д. 5\r\n", "Контактный адрес:",
      "г. Тверь, ул. Ленина, д. 5 ", BREAKS),
 ]
-# Page 2 from "Индивидуальная", page 3 from the tab strip's Ctrl+Tab.
+# Page 2 from "Тип работы: Индивидуальная", page 3 from the tab strip's Ctrl+Tab.
 PAGE2 = [
     ("Tab", pasted, "Иванов\r", "Фамилия автора:", "Иванов ", ONE_BREAK),
     ("Tab", typed, "Иван", "Имя автора:", "Иван", ""),
@@ -108,9 +108,9 @@ def main():
         with xsession.Program(session, passport, xsession.CAPTION, work) as program:
             program.activate()
             enter(program, PAGE1, shown)
-            program.choose(pyatspi.ROLE_RADIO_BUTTON, "3. Техническое творчество")
+            program.choose(pyatspi.ROLE_RADIO_BUTTON, "Раздел фестиваля: 3. Техническое творчество")
             program.move_focus("ctrl+Tab")
-            program.choose(pyatspi.ROLE_RADIO_BUTTON, "Индивидуальная")
+            program.choose(pyatspi.ROLE_RADIO_BUTTON, "Тип работы: Индивидуальная")
             enter(program, PAGE2 + PAGE3 + PAGE4, shown)
             program.move_focus("Tab")
             program.keyboard.press("Return")
