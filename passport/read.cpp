@@ -512,8 +512,9 @@ Layout WalkBrokenFile(const Lines& lines, Problems& problems)
             ReportMissing(e, *label, t, false, problems);
             e = *label;
         } else if (label) {
-            problems.add(t, Concat({"строка "_cp1251, Quoted(Label(*label)),
-                                    " лишняя: такая уже была выше"_cp1251}));
+            problems.add(t,
+                         Concat({"строка "_cp1251, Quoted(Label(*label)),
+                                 " лишняя: она повторяется или стоит не на своём месте"_cp1251}));
             ++t;
         } else if (mistypedLabelAt(t)) {
             problems.add(t, Concat({e == 0 ? "первая строка должна быть "_cp1251

@@ -191,7 +191,8 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
          {At(5, "пропущены строки с «Раздел2:» по «Раздел3:»"_cp1251)}},
         {"extra entry",
          [](std::string b) { return b.insert(LineStart(b, 7), "Раздел3:TRUE\r\n"_cp1251); },
-         {At(7, "строка «Раздел3:» лишняя: такая уже была выше"_cp1251)}},
+         {At(7, "строка «Раздел3:» лишняя: она повторяется или стоит не на своём "
+                "месте"_cp1251)}},
         {"extra line without a label",
          [](std::string b) { return b.insert(LineStart(b, 16), "abc\r\n"); },
          {At(16, "лишняя строка: она не начинается с названия поля паспорта"_cp1251)}},
