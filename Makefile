@@ -1,12 +1,13 @@
-# make run: build and open the program. make test: build and run every test, in both trees.
+# make run: build and open the program. make test: build and run every test, in every tree.
 # make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
-# package, in $(BUILD).
+# package, in $(BUILD). make windows: the Windows build, in $(WINDOWS).
 BUILD ?= build
 ASAN ?= $(BUILD)-asan
+WINDOWS ?= $(BUILD)-windows
 JOBS ?= $(shell nproc)
 BENCH ?= *
 
-.PHONY: all deps configure build build-asan run test bench package clean
+.PHONY: all deps configure build build-asan windows run test bench package clean
 
 all: build
 
@@ -24,14 +25,20 @@ build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 
+# The core and its tests for 64-bit Windows, cross-built with mingw-w64; the tests run under wine.
+windows: deps
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF -DPASSPORT_COLLECT=OFF
+	cmake --build $(WINDOWS) -j $(JOBS)
+
 # Only the program and what it links: no tests, no benchmarks.
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target passport_app
 	./$(BUILD)/bin/passport
 
-# Both trees run to the end and are reported, even when the first one fails.
-test: build build-asan
-	@./scripts/run-tests.sh $(JOBS) $(BUILD) $(ASAN)
+# Every tree runs to the end and is reported, even when an earlier one fails.
+test: build build-asan windows
+	@./scripts/run-tests.sh $(JOBS) $(BUILD) $(ASAN) $(WINDOWS)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPASSPORT_BENCH=ON
@@ -42,4 +49,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BUILD)-bench
+	rm -rf $(BUILD) $(ASAN) $(WINDOWS) $(BUILD)-bench

@@ -14,6 +14,9 @@ packages=(
     libxlsxwriter-dev zlib1g-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
     desktop-file-utils appstream dpkg-dev
     librsvg2-bin scdoc man-db lintian weston qt6-wayland
+    # windows: the Windows build (make windows) and its tests under wine; the installer's makensis
+    # and the collector's zlib for Windows.
+    g++-mingw-w64-x86-64-posix wine wine64 nsis libz-mingw-w64-dev
 )
 
 missing=()
