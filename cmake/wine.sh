@@ -8,19 +8,28 @@ set -eu
 mkdir -p "$1/home"
 dir=$(cd "$1" && pwd)
 shift
-export WINEPREFIX="$dir/prefix" WINEARCH=win64 HOME="$dir/home" WINEDEBUG=-all
+# Wine's own errors only, which a failing test then shows.
+export WINEPREFIX="$dir/prefix" WINEARCH=win64 HOME="$dir/home" WINEDEBUG=-all,err+all
 # No Mono or Gecko, which nothing here needs and which wine would offer to download, and no
 # menu entries for what runs in the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Console programs need no display; a window of wine's own (the prefix's set-up) would want one.
 unset DISPLAY WAYLAND_DISPLAY
 
+# Debian's wine has no preloader, which would keep free the addresses where every Windows process
+# has its shared data. With the address space laid out at random, the heap now and then lands
+# there and the process dies at its start ("failed to map the shared user data"), a few times
+# in ten thousand starts; laid out without randomness, it stays clear of them.
+wine() {
+    setarch "$(uname -m)" --addr-no-randomize wine "$@"
+}
+
 # Programs that start at once share the prefix's making: one makes it, the others wait.
 exec 9>"$dir/prefix.lock"
 flock 9
 if [ ! -e "$dir/prefix.ready" ]; then
     rm -rf "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 9>&-
+    wine wineboot --init >/dev/null 2>&1 9>&-
     wineserver --wait # the registry is on disk once its server has ended
     touch "$dir/prefix.ready"
 fi
@@ -47,6 +56,6 @@ case ${1:-} in
     wineserver --wait
     ;;
 *)
-    exec wine "$@"
+    exec setarch "$(uname -m)" --addr-no-randomize wine "$@"
     ;;
 esac
