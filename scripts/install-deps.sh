@@ -11,7 +11,7 @@ packages=(
     python3 xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick
     openbox xfwm4 metacity
     dbus-daemon dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev libxdamage-dev libxtst-dev
-    libxlsxwriter-dev zlib1g-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
+    zlib1g-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
     desktop-file-utils appstream dpkg-dev
     librsvg2-bin scdoc man-db lintian weston qt6-wayland
 )
