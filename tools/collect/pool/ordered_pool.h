@@ -86,7 +86,7 @@ public:
                 handFront(lock);
                 continue;
             }
-            if (slots_.empty() || (slots_.size() < window_.jobs && held_ + bytes <= window_.bytes))
+            if (slots_.empty() || (slots_.size() < window_.jobs && fits(bytes)))
                 break;
             done_.wait(lock);
         }
@@ -165,12 +165,16 @@ private:
             }
             job = nullptr; // what it holds goes outside the lock
             lock.lock();
+            const bool wasFull = !fits(0);
             held_ = held_ - slot.bytes + bytes;
             slot.bytes = bytes;
             slot.result = std::move(result);
             slot.failure = failure;
             slot.done = true;
             failed_ = failed_ || failure != nullptr;
+            // A result smaller than its input may leave room for jobs held back by the bytes.
+            if (wasFull && !stopped() && mayStart())
+                work_.notify_all();
             done_.notify_all();
         }
     }
@@ -178,12 +182,15 @@ private:
     // No job starts: the pool was cancelled, or a job failed.
     bool stopped() const { return cancelled_ || failed_; }
 
+    // Whether `bytes` more fit in the window's bytes beside those held.
+    bool fits(std::size_t bytes) const
+    {
+        return held_ <= window_.bytes && bytes <= window_.bytes - held_;
+    }
+
     // The next job may start: there is one, and the bytes held leave room for its result, or
     // it is the next to hand back.
-    bool mayStart() const
-    {
-        return started_ < slots_.size() && (started_ == 0 || held_ <= window_.bytes);
-    }
+    bool mayStart() const { return started_ < slots_.size() && (started_ == 0 || fits(0)); }
 
     // Hands back the front slot, which is done, with the lock released meanwhile.
     void handFront(std::unique_lock<std::mutex>& lock)
@@ -191,7 +198,7 @@ private:
         Slot slot = std::move(slots_.front());
         slots_.pop_front();
         --started_;
-        const bool wasFull = held_ > window_.bytes;
+        const bool wasFull = !fits(0);
         held_ -= slot.bytes;
         // Jobs held back by the bytes may start now that these are free, or now that one of
         // them is the next to hand back.
