@@ -214,11 +214,18 @@ double StoredWidth(double characters)
     return std::floor(pixels / kDigit * 256) / 256;
 }
 
+void CheckRow(const std::vector<std::string>& cells, std::size_t columns)
+{
+    if (cells.size() > columns)
+        throw std::invalid_argument("a row of more cells than the sheet has columns");
+}
+
 } // namespace
 
 double RowHeight(const std::vector<std::string>& cells, const std::vector<Column>& columns,
                  const std::vector<double>& widths)
 {
+    CheckRow(cells, std::min(columns.size(), widths.size()));
     std::size_t lines = 1;
     for (std::size_t c = 0; c < cells.size(); ++c)
         lines = std::max(lines, LineCount(cells[c], widths[c], columns[c].multiline));
@@ -228,6 +235,7 @@ double RowHeight(const std::vector<std::string>& cells, const std::vector<Column
 void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::string>& cells,
                    const std::vector<Column>& columns, double height)
 {
+    CheckRow(cells, columns.size());
     const std::string number = std::to_string(row + 1);
     out += "<row r=\"";
     out += number;
@@ -270,6 +278,8 @@ XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned t
 void XlsxBook::begin(const std::vector<Column>& columns, const std::vector<double>& widths,
                      std::size_t rows)
 {
+    if (columns.empty() || columns.size() > kXlsxMaxColumns || widths.size() != columns.size())
+        throw std::invalid_argument("not the columns of a sheet, or not a width for each");
     lastCell_ = ColumnName(columns.size() - 1) + std::to_string(rows + 1);
     zip_.add("[Content_Types].xml", parts::kContentTypes);
     zip_.add("_rels/.rels", parts::kPackageRelationships);

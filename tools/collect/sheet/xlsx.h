@@ -22,7 +22,8 @@ inline constexpr std::size_t kXlsxCellLimit = 32767;
 inline constexpr std::size_t kXlsxMaxRows = 1048576;
 inline constexpr std::size_t kXlsxMaxColumns = 16384;
 
-// Cells are UTF-8; widths are in characters, one for each column, at least one each.
+// Cells are UTF-8, no more of them in a row than there are columns; widths are in characters,
+// one for each column, at least one each. A call that breaks these gets std::invalid_argument.
 
 // The height of a row in points, and 0 for the default of one line: enough for every line of
 // its tallest cell, the lines that a wrapped cell breaks in its column counted too, but no more
