@@ -2,7 +2,7 @@
 // one line of text in the window's font, which is the least that any window with text pays for
 // fontconfig and a first font engine. What the program spends beyond them shows as the difference.
 //   startup_floor [--label]
-#include "app/windowframe.h"
+#include "form/windowframe.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -15,8 +15,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("floor"));
-    window.move(shell::kFrameLeft, shell::kFrameTop);
-    window.resize(shell::kClientWidth, shell::kClientHeight);
+    window.move(form::kFrameLeft, form::kFrameTop);
+    window.resize(form::kClientWidth, form::kClientHeight);
     if (QApplication::arguments().contains(QStringLiteral("--label"))) {
         // The face and size the program's window sets for all its controls, asked for the same
         // way: the family by name, a sans-serif hint, a size in pixels.
