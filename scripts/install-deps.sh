@@ -7,7 +7,7 @@ packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-paratype
+    fonts-paratype fonts-wine python3-fonttools fonts-liberation2
     python3 xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick
     openbox xfwm4 metacity
     dbus-daemon dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev libxdamage-dev libxtst-dev

@@ -2,7 +2,6 @@
 
 #include "app/guarded.h"
 #include "app/messagebox.h"
-#include "app/windowfont.h"
 #include "app/windowframe.h"
 #include "passport/check.h"
 #include "ui/accessiblenames.h"
@@ -47,7 +46,7 @@ TForm1::TForm1(QWidget* parent) : shell::TForm(parent)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Электронный паспорт работы "));
-    setFont(shell::WindowFont(11));
+    UseWindowFace(*this);
     setDesignedBounds(shell::kFrameLeft, shell::kFrameTop, shell::kFrameWidth, shell::kFrameHeight,
                       QSize(shell::kClientWidth, shell::kClientHeight));
 
