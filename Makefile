@@ -1,31 +1,46 @@
 # make run: build and open the program. make test: build and run every test, in both trees.
 # make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
-# package, in $(BUILD).
+# package, in $(BUILD). Each installs the Debian packages it needs first (scripts/install-deps.sh).
 BUILD ?= build
 ASAN ?= $(BUILD)-asan
 JOBS ?= $(shell nproc)
 BENCH ?= *
 
-.PHONY: all deps configure build build-asan run test bench package clean
+.PHONY: all deps deps-run deps-package deps-test deps-bench configure build build-asan run test \
+	bench package clean
 
 all: build
 
-deps:
-	@./scripts/install-deps.sh
+# The groups of Debian packages that each target needs; deps installs those of every test.
+deps: deps-test
+deps-run:
+	@./scripts/install-deps.sh run
+deps-package:
+	@./scripts/install-deps.sh run package
+deps-test:
+	@./scripts/install-deps.sh run package test
+deps-bench:
+	@./scripts/install-deps.sh run bench
 
-configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# A tree that make run configures first leaves out the tests and the package, which need more
+# packages; make test and make package turn on what they need, and make run keeps it on.
+CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+NEW_TREE = $(if $(wildcard $(BUILD)/CMakeCache.txt),,1)
+
+configure: deps-test
+	$(CMAKE_CONFIGURE) -DBUILD_TESTING=ON -DPASSPORT_PACKAGE=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The core and the collector again, under AddressSanitizer and UndefinedBehaviorSanitizer.
-build-asan: deps
+build-asan: deps-test
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 
 # Only the program and what it links: no tests, no benchmarks.
-run: configure
+run: deps-run
+	$(CMAKE_CONFIGURE) $(if $(NEW_TREE),-DBUILD_TESTING=OFF -DPASSPORT_PACKAGE=OFF)
 	cmake --build $(BUILD) -j $(JOBS) --target passport_app
 	./$(BUILD)/bin/passport
 
@@ -33,12 +48,15 @@ run: configure
 test: build build-asan
 	@./scripts/run-tests.sh $(JOBS) $(BUILD) $(ASAN)
 
-bench: deps
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPASSPORT_BENCH=ON
+bench: deps-bench
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DPASSPORT_PACKAGE=OFF -DPASSPORT_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@for b in $(BUILD)-bench/bin/bench_$(BENCH); do echo "== $$b"; $$b || exit 1; done
 
-package: build
+package: deps-package
+	$(CMAKE_CONFIGURE) -DPASSPORT_PACKAGE=ON $(if $(NEW_TREE),-DBUILD_TESTING=OFF)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 clean:

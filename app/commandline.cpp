@@ -51,13 +51,22 @@ std::variant<CommandLine, std::string> ParseCommandLine(std::span<const char* co
         result.request = CommandLine::Request::Help;
     else if (version)
         result.request = CommandLine::Request::Version;
+    // An answer opens no file: a file beside the option is a mistake, not something to drop.
+    if (result.request != CommandLine::Request::Run && result.file)
+        return "лишний аргумент при ключе " + std::string(help ? "--help" : "--version") + ": " +
+               *result.file;
     return result;
+}
+
+std::string UsageText()
+{
+    return "Использование: passport [ФАЙЛ]\n"
+           "       passport -h | --help | --version\n";
 }
 
 std::string HelpText()
 {
-    return "Использование: passport [ФАЙЛ]\n"
-           "       passport -h | --help | --version\n"
+    return UsageText() +
            "Открывает окно, в котором заполняется электронный паспорт работы ученика\n"
            "для фестиваля. Кнопка записи проверяет поля и записывает паспорт в текущую\n"
            "папку, в файл с именем по идентификатору работы, например 550000.txt.\n"
@@ -81,7 +90,8 @@ std::variant<int, CommandLine> AnswerCommandLine(int argc, const char* const* ar
     const auto count = static_cast<std::size_t>(argc > 1 ? argc - 1 : 0);
     const auto parsed = ParseCommandLine(std::span<const char* const>(argv + 1, count));
     if (const std::string* error = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "passport: %s\nСправка: passport --help\n", error->c_str());
+        std::fprintf(stderr, "passport: %s\n%sСправка: passport --help\n", error->c_str(),
+                     UsageText().c_str());
         return kExitBadUsage;
     }
     const CommandLine& commandLine = std::get<CommandLine>(parsed);

@@ -19,10 +19,13 @@ struct CommandLine {
     std::optional<std::string> file;
 };
 
-// Reads the arguments after the program's name. An option it does not know, or a second file
-// (the program has one window, for one passport), gives a short message instead.
+// Reads the arguments after the program's name. An option it does not know, a second file (the
+// program has one window, for one passport) or a file beside --help or --version gives a short
+// message instead.
 std::variant<CommandLine, std::string> ParseCommandLine(std::span<const char* const> args);
 
+// The synopsis, which bad usage prints too, and the whole help that --help prints.
+std::string UsageText();
 std::string HelpText();
 
 // "passport <version>" and a line feed.

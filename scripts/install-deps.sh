@@ -1,25 +1,80 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when they are missing.
-# It says which ones it installs, and apt shows its progress as it goes.
+# Installs the Debian packages of the groups named, when they are missing:
+#   install-deps.sh GROUP...          install what the groups need
+#   install-deps.sh --list GROUP...   print their packages, one a line, and install nothing
+# It says which ones it installs, and apt shows its progress as it goes. Each group holds what its
+# make target adds to the groups before it, and each make target names every group it needs:
+#   run      building both programs and running the window      make run
+#   package  the manual pages, menu icons and the .deb           make package (with run)
+#   test     the tests, on top of run and package                make test
+#   bench    the benchmarks, on top of run                       make bench
+#   windows  the Windows build, cross-compiled here: empty until that build comes
 set -euo pipefail
 
-packages=(
+group_run=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-base-dev-tools libfontconfig-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-paratype fonts-wine python3-fonttools fonts-liberation2
-    python3 xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick
-    openbox xfwm4 metacity
-    dbus-daemon dbus-x11 at-spi2-core python3-pyatspi xdg-user-dirs libx11-dev libxdamage-dev libxtst-dev
-    libxlsxwriter-dev zlib1g-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
-    desktop-file-utils appstream dpkg-dev
-    librsvg2-bin scdoc man-db lintian weston qt6-wayland
+    qt6-base-dev qt6-base-dev-tools libfontconfig-dev zlib1g-dev
+    # The window's face: the bitmap face made at build time from Wine's, and the outline face
+    # that takes its place on HiDPI screens.
+    fonts-wine python3-fonttools fonts-liberation2
 )
+group_package=(
+    dpkg-dev scdoc librsvg2-bin
+)
+group_test=(
+    libgtest-dev libgmock-dev python3
+    # A real X server with the tests' keyboard map, window managers, screenshots, typing.
+    xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick
+    openbox xfwm4 metacity
+    # Screen-reader names over AT-SPI, on a D-Bus session of the tests' own.
+    dbus-daemon dbus-x11 at-spi2-core python3-pyatspi
+    # The collector's tables read back, against a reference writer, and printed.
+    libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
+    # The installed tree and the .deb: validators, lintian, man, the launcher's documents folder,
+    # the menu entry and MIME type among other programs', the window on a headless Wayland.
+    desktop-file-utils appstream lintian man-db xdg-user-dirs
+    shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+    weston qt6-wayland
+)
+group_bench=(
+    libbenchmark-dev python3
+    # The GUI benchmarks watch a private X server's windows and click through XTEST.
+    xvfb x11-xkb-utils xkb-data libx11-dev libxdamage-dev libxtst-dev
+    # The save benchmark's floor draws its button in PT Sans.
+    fonts-paratype
+)
+group_windows=(
+)
+
+usage() {
+    echo "usage: $0 [--list] run|package|test|bench|windows..." >&2
+    exit 2
+}
+
+list=false
+if [ "${1-}" = --list ]; then
+    list=true
+    shift
+fi
+[ $# -gt 0 ] || usage
+packages=()
+for group in "$@"; do
+    case $group in
+        run | package | test | bench | windows) ;;
+        *) usage ;;
+    esac
+    declare -n members="group_$group"
+    packages+=("${members[@]}")
+done
+if $list; then
+    printf '%s\n' "${packages[@]}" | awk '!seen[$0]++'
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
+        [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -22,6 +22,15 @@ done
 ! dpkg-deb -f "$deb" Maintainer Homepage | grep -E '(://|@)([^ <>"/]*\.)?example(\.[a-z]+)?([/ <>"]|$)' ||
     fail "a placeholder address in the control fields"
 
+# The programs are stripped as Debian strips them: no symbols, and no .comment section, which
+# only names the compilers.
+while IFS= read -r -d '' file; do
+    [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = 7f454c46 ] || continue
+    sections=$(readelf -SW "$file")
+    ! grep -qE '\] \.comment ' <<< "$sections" || fail "${file#"$out/root"} keeps .comment"
+    ! grep -qE '\] \.symtab ' <<< "$sections" || fail "${file#"$out/root"} is not stripped"
+done < <(find "$out/root" -type f -print0)
+
 # Everything lives under /usr.
 extra=$(cd "$out/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$extra" ] || fail "outside /usr: $extra"

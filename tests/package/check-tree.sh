@@ -30,23 +30,31 @@ for name in passport passport-collect; do
     said=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tree/$program" --version 2>&1)
     [ "$said" = "$name $version" ] || fail "$name --version says '$said', not '$name $version'"
     [ -n "$(pick "/man/man1/$name\.1\.gz\$")" ] || fail "$name has no manual page"
+    [ -n "$(pick "/man/ru/man1/$name\.1\.gz\$")" ] || fail "$name has no Russian manual page"
 done
 [ -x "$tree/$launcher" ] || fail "not executable: $launcher"
 
-# Manual pages: compressed with no name or time inside (the same bytes on every build), and read
-# by man without a warning.
-for page in $(pick '/man/man[1-9]/[^/]+\.gz$'); do
-    header=$(od -An -tx1 -N8 "$tree/$page" | tr -d ' \n')
-    [ "${header:0:4}" = 1f8b ] || { fail "$page: not gzip"; continue; }
-    [ $((16#${header:6:2} & 8)) -eq 0 ] && [ "${header:8:8}" = 00000000 ] ||
-        fail "$page: gzip keeps a file name or a time"
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "$page: $warnings"
-    sections=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$tree/$page" 2>/dev/null | grep -E '^[A-Z]')
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' FILES EXAMPLES; do
-        grep -qxF "$section" <<< "$sections" || fail "$page: no $section"
+# Manual pages: compressed with no name or time inside (the same bytes on every build), read by
+# man without a warning, with the usual sections, in English and in Russian.
+# check_pages PATTERN SECTION...
+check_pages() {
+    local pattern=$1 page
+    shift
+    for page in $(pick "$pattern"); do
+        header=$(od -An -tx1 -N8 "$tree/$page" | tr -d ' \n')
+        [ "${header:0:4}" = 1f8b ] || { fail "$page: not gzip"; continue; }
+        [ $((16#${header:6:2} & 8)) -eq 0 ] && [ "${header:8:8}" = 00000000 ] ||
+            fail "$page: gzip keeps a file name or a time"
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$page: $warnings"
+        sections=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$tree/$page" 2>/dev/null | grep -E '^[^ ]')
+        for section in "$@"; do
+            grep -qxF "$section" <<< "$sections" || fail "$page: no $section"
+        done
     done
-done
+}
+check_pages '/man/man[1-9]/[^/]+\.gz$' NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' FILES EXAMPLES
+check_pages '/man/ru/man[1-9]/[^/]+\.gz$' ИМЯ ОБЗОР ОПИСАНИЕ ПАРАМЕТРЫ 'КОД ВЫХОДА' ФАЙЛЫ ПРИМЕРЫ
 
 # Debian's files: the copyright in the machine-readable format, and the changelog, compressed,
 # whose newest entry is this version.

@@ -61,11 +61,33 @@ check passport 1 '' 'Exception ' 550000.txt
 check passport 1 '' 'Exception ' -- --help
 check passport 2 '' 'passport: можно открыть только один файл паспорта' 550000.txt 550001.txt
 
+check passport 2 '' "passport: лишний аргумент при ключе --version: extra" --version extra
+check passport 2 '' "passport: лишний аргумент при ключе --help: 550000.txt" --help 550000.txt
+
 check passport-collect 0 'Использование: passport-collect ' '' --help
 check passport-collect 0 'passport-collect [0-9]' '' --version
-grep -q -- '--version' < <("$bin/passport-collect" --help) || {
-    echo "FAIL passport-collect --help does not name --version"
-    failures=$((failures + 1))
-}
+check passport-collect 2 '' 'passport-collect: неизвестный ключ --bogus' --bogus dir
+
+# A refused command line gets its message, the synopsis and where the help is, in a few lines:
+# not the whole help.
+for program in passport passport-collect; do
+    "$bin/$program" --bogus >/dev/null 2>"$tmp/err" </dev/null
+    lines=$(wc -l < "$tmp/err")
+    if ! grep -q "^Использование: $program " "$tmp/err" ||
+        [ "$(tail -n 1 "$tmp/err")" != "Справка: $program --help" ] || [ "$lines" -gt 4 ]; then
+        echo "FAIL $program --bogus: not the short form, $lines lines: $(head -c 300 "$tmp/err")"
+        failures=$((failures + 1))
+    else
+        echo "ok   $program --bogus: the short form, $lines lines"
+    fi
+done
+
+# The help names every option, in its long form too.
+for option in --version --help --output --delimiter; do
+    grep -q -- "$option" < <("$bin/passport-collect" --help) || {
+        echo "FAIL passport-collect --help does not name $option"
+        failures=$((failures + 1))
+    }
+done
 
 [ $failures -eq 0 ]

@@ -45,6 +45,10 @@ start_and_close() {
     echo "window $window of $program, running in $cwd"
     [ "$cwd" = "$expected" ] || { echo "FAIL: runs in $cwd, not $expected" >&2; status=1; }
     [ "$program" = "$root/usr/bin/passport" ] || { echo "FAIL: runs $program" >&2; status=1; }
+    # Started under its own path, which is what the process list and the program's messages show.
+    local argv0
+    argv0=$(tr '\0' '\n' < "/proc/$pid/cmdline" | head -n 1)
+    [ "$argv0" = "$root/usr/bin/passport" ] || { echo "FAIL: started as $argv0" >&2; status=1; }
 
     xdotool windowactivate --sync "$window" keydown alt+F4 sleep 0.08 keyup alt+F4
     for _ in $(seq 100); do

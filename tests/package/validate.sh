@@ -15,15 +15,19 @@ no_placeholder() {
 case "$kind" in
     desktop)
         file=$tree/$(grep -E '/applications/[^/]+\.desktop$' "$manifest")
-        # Hints pass (two main categories put the entry in both menus, as wanted); anything
-        # stronger fails.
+        # Hints fail as well: two main categories, for one, put the entry twice in some menus.
         report=$(desktop-file-validate "$file") || { echo "$report"; exit 1; }
-        echo "$report"
-        ! grep -vE '^[^:]+: hint: ' <<< "$report" | grep -q .
+        [ -z "$report" ] || { echo "FAIL: $report" >&2; exit 1; }
         no_placeholder "$file"
-        # Offered for text files under "Open with", and made the default program of none: no
-        # list of defaults is installed.
-        grep -qxF 'MimeType=text/plain;' "$file" || { echo "FAIL: $file offers no text/plain" >&2; exit 1; }
+        # Claims the passports' own MIME type, which the tree installs, and no other; and makes
+        # the program the default of nothing: no list of defaults is installed.
+        mime=$tree/$(grep -E '/mime/packages/[^/]+\.xml$' "$manifest")
+        [ -f "$mime" ] || { echo "FAIL: the tree installs no MIME type" >&2; exit 1; }
+        type=$(grep -o -m1 '<mime-type type="[^"]*"' "$mime" | cut -d'"' -f2)
+        grep -qxF "MimeType=$type;" "$file" || {
+            echo "FAIL: $file claims $(grep '^MimeType=' "$file"), not $type alone" >&2
+            exit 1
+        }
         if grep -E '(^|/)(mimeapps|defaults)\.list$' "$manifest"; then
             echo "FAIL: the tree makes the program a default" >&2
             exit 1

@@ -100,10 +100,22 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
     return result;
 }
 
+namespace {
+
+constexpr std::string_view kSynopsis =
+    "Использование: passport-collect [-o ТАБЛИЦА.xlsx|ТАБЛИЦА.csv] [--delimiter ';']\n"
+    "                        ФАЙЛ_ИЛИ_ПАПКА...\n";
+
+} // namespace
+
+std::string ShortUsageText()
+{
+    return std::string(kSynopsis) + "Справка: passport-collect --help\n";
+}
+
 std::string UsageText()
 {
-    return "Использование: passport-collect [-o ТАБЛИЦА.xlsx|ТАБЛИЦА.csv] [--delimiter ';']\n"
-           "                        ФАЙЛ_ИЛИ_ПАПКА...\n"
+    return std::string(kSynopsis) +
            "Собирает файлы паспортов работ в одну таблицу: строка на файл, его состояние\n"
            "(OK или найденные ошибки) и 55 полей паспорта. Без -o таблица выводится\n"
            "в формате CSV. В конце в стандартный поток ошибок выводится итог: сколько\n"
@@ -114,7 +126,7 @@ std::string UsageText()
            "а каналы, устройства и прочее, что не обычный файл, не читает: такие записи\n"
            "получают строку, где сказано, что это.\n"
            "\n"
-           "  -o ФАЙЛ             записать таблицу в ФАЙЛ: .xlsx (Excel) или .csv;\n"
+           "  -o, --output=ФАЙЛ   записать таблицу в ФАЙЛ: .xlsx (Excel) или .csv;\n"
            "                      старая таблица заменяется, только когда новая готова\n"
            "  --delimiter ';'     разделять поля CSV точкой с запятой, как ждут программы\n"
            "                      с русскими настройками; по умолчанию запятая\n"

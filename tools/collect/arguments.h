@@ -23,7 +23,11 @@ struct Arguments {
 // Reads the arguments after the program's name. Bad usage gives a plain message instead.
 std::variant<Arguments, std::string> ParseArguments(std::span<const char* const> args);
 
+// The whole help, which --help prints.
 std::string UsageText();
+
+// The synopsis and where to find the rest: what bad usage prints after its message.
+std::string ShortUsageText();
 
 // "passport-collect <version>" and a line feed.
 std::string VersionText();

@@ -96,7 +96,7 @@ int Run(std::span<const char* const> args)
     const std::variant<Arguments, std::string> parsed = ParseArguments(args);
     if (const std::string* usageError = std::get_if<std::string>(&parsed)) {
         Say(*usageError);
-        std::fprintf(stderr, "\n%s", UsageText().c_str());
+        std::fputs(ShortUsageText().c_str(), stderr);
         return kExitFailure;
     }
     const Arguments& arguments = std::get<Arguments>(parsed);
