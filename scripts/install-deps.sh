@@ -15,8 +15,9 @@ group_run=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libfontconfig-dev zlib1g-dev
     # The window's face: the bitmap face made at build time from Wine's, and the outline face
-    # that takes its place on HiDPI screens.
-    fonts-wine python3-fonttools fonts-liberation2
+    # that takes its place on HiDPI screens. fontTools needs either SciPy or munkres, and apt
+    # would take SciPy with its numerical libraries: a few hundred megabytes more.
+    fonts-wine python3-fonttools python3-munkres fonts-liberation2
 )
 group_package=(
     dpkg-dev scdoc librsvg2-bin
