@@ -20,7 +20,8 @@ group_run=(
     fonts-wine python3-fonttools python3-munkres fonts-liberation2
 )
 group_package=(
-    dpkg-dev scdoc librsvg2-bin
+    # cpack asks file which installed files are programs, for dpkg-shlibdeps.
+    dpkg-dev file scdoc librsvg2-bin
 )
 group_test=(
     libgtest-dev libgmock-dev python3
