@@ -10,11 +10,12 @@ namespace shell {
 
 enum class WindowFace {
     // "MS Sans Serif", one bitmap strike for each size and weight, loaded from the program's own
-    // data: every label is exactly as wide as the layout gives it.
+    // data: every regular label is exactly as wide as the layout gives it, every bold one a pixel
+    // narrower.
     Bitmap,
-    // An installed outline face of nearly the same widths, for screens that draw more than one
+    // An installed outline face of nearly the same widths, for screens that draw other than one
     // device pixel for each pixel of the layout: a bitmap's glyphs keep their size there while
-    // their spacing grows.
+    // their spacing follows the ratio.
     Outline,
 };
 
@@ -25,7 +26,7 @@ WindowFace WindowFaceFor(qreal devicePixelRatio);
 
 // The window's font in `face`, at a character height of 11 or 13 pixels as the layout names its
 // sizes. The bitmap face is asked for by its strikes' cell height (13 and 16 pixels), the outline
-// face by the character height itself.
+// face by the character height itself; a height that no strike has comes in the outline face.
 QFont WindowFont(WindowFace face, int characterHeight, bool bold = false);
 
 // The face WindowFont takes for the outline face, chosen from the installed families that have

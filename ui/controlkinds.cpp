@@ -182,7 +182,7 @@ template <typename Kind> void ApplyToAll(QWidget& root)
 }
 
 // Keeps a window in the face that suits the screen it stands on. A bitmap face cannot follow a
-// screen that draws more than one device pixel for each pixel of the layout, so when the window
+// screen that draws other than one device pixel for each pixel of the layout, so when the window
 // moves onto such a screen, or off it, its font, the fonts of its roles and the sizes of its
 // labels change to the other face.
 class WindowFaceWatch : public QObject {
