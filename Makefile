@@ -1,10 +1,13 @@
 # make run: build and open the program. make test: build and run every test, in both trees.
 # make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
 # package, in $(BUILD). Each installs the Debian packages it needs first (scripts/install-deps.sh).
+# WERROR=ON makes every compiler warning an error, as CI builds (.ci/run); a user's build only
+# warns, since another compiler may warn of more.
 BUILD ?= build
 ASAN ?= $(BUILD)-asan
 JOBS ?= $(shell nproc)
 BENCH ?= *
+WERROR ?= OFF
 
 .PHONY: all deps deps-run deps-package deps-test deps-bench configure build build-asan run test \
 	bench package clean
@@ -24,7 +27,8 @@ deps-bench:
 
 # A tree that make run configures first leaves out the tests and the package, which need more
 # packages; make test and make package turn on what they need, and make run keeps it on.
-CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 NEW_TREE = $(if $(wildcard $(BUILD)/CMakeCache.txt),,1)
 
 configure: deps-test
@@ -35,7 +39,8 @@ build: configure
 
 # The core and the collector again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps-test
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 	cmake --build $(ASAN) -j $(JOBS)
 
 # Only the program and what it links: no tests, no benchmarks.

@@ -25,6 +25,8 @@ group_package=(
 )
 group_test=(
     libgtest-dev libgmock-dev python3
+    # The sources' format against the committed .clang-format.
+    clang-format
     # A real X server with the tests' keyboard map, window managers, screenshots, typing.
     xvfb xauth x11-utils x11-xkb-utils xkb-data xdotool xclip imagemagick
     openbox xfwm4 metacity

@@ -3,7 +3,7 @@
 // pays for fontconfig, the face's file and a first font engine. What the program spends beyond
 // them shows as the difference.
 //   startup_floor [--label]
-#include "app/windowframe.h"
+#include "form/windowframe.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -17,8 +17,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("floor"));
-    window.move(shell::kFrameLeft, shell::kFrameTop);
-    window.resize(shell::kClientWidth, shell::kClientHeight);
+    window.move(form::kFrameLeft, form::kFrameTop);
+    window.resize(form::kClientWidth, form::kClientHeight);
     if (QApplication::arguments().contains(QStringLiteral("--label"))) {
         // The face and size the program's window sets for all its controls, loaded and asked for
         // the same way: the bitmap face's file of that size, then the family by name and the

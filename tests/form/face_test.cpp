@@ -3,9 +3,9 @@
 // over its neighbour's, the face that follows the window from screen to screen, and message boxes
 // in the desktop's font. The designed sizes are read from the form's .ui files, which the form is
 // built from.
-#include "app/messagebox.h"
-#include "app/windowfont.h"
 #include "form_fixture.h"
+#include "shell/messagebox.h"
+#include "shell/windowfont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -24,6 +25,7 @@
 #include <QXmlStreamReader>
 
 using formtest::FormFixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -162,7 +164,7 @@ void FaceTest::labelsAreAsWideAsDesigned()
     int exact = 0;
     for (const QLabel* label : TextLabels(fixture.form())) {
         const QRect design = designed.value(label->objectName());
-        QVERIFY2(design.isValid(), qPrintable(label->objectName() + " is not in the design"));
+        QVERIFY2(design.isValid(), qPrintable(label->objectName() + u" is not in the design"_s));
         const bool bold = label->font().bold();
         const int off = label->width() - design.width();
         ++counted;
@@ -204,7 +206,7 @@ void FaceTest::captionsFitTheirDesignedWidths()
                              .arg(design.width())
                              .arg(design.height()));
     }
-    const QPushButton* save = fixture.form().Button1;
+    const auto* save = Named<QPushButton>(fixture.form(), "Button1");
     if (save->width() < save->sizeHint().width() || save->height() < save->sizeHint().height())
         wrong.append(Where(*save) + QStringLiteral(" needs %1x%2")
                                         .arg(save->sizeHint().width())
@@ -216,8 +218,9 @@ void FaceTest::captionsFitTheirDesignedWidths()
 void FaceTest::noTextRunsIntoItsNeighbour()
 {
     FormFixture fixture;
-    QList<QWidget*> parents{fixture.form().clientArea()};
-    for (QWidget* widget : fixture.form().clientArea()->findChildren<QWidget*>()) {
+    QWidget& controls = fixture.form().controls();
+    QList<QWidget*> parents{&controls};
+    for (QWidget* widget : controls.findChildren<QWidget*>()) {
         if (!parents.contains(widget->parentWidget()))
             parents.append(widget->parentWidget());
     }
@@ -285,8 +288,8 @@ void FaceTest::faceFollowsTheScreen()
     const QHash<QString, QRect> designed = DesignedGeometries();
     const auto faceIs = [&form](const QString& family) {
         return QFontInfo(form.font()).family() == family &&
-               QFontInfo(form.Label2->font()).family() == family &&
-               QFontInfo(form.Label41->font()).family() == family;
+               QFontInfo(Named<QLabel>(form, "Label2")->font()).family() == family &&
+               QFontInfo(Named<QLabel>(form, "Label41")->font()).family() == family;
     };
     const QString bitmap = shell::kBitmapFamily.toString();
     QVERIFY(faceIs(bitmap));
@@ -296,8 +299,9 @@ void FaceTest::faceFollowsTheScreen()
     QTRY_VERIFY(!faceIs(bitmap));
     const QString outline = QFontInfo(form.font()).family();
     QVERIFY(faceIs(outline));
-    QCOMPARE(QFontInfo(form.Label2->font()).pixelSize(), 13);
-    QCOMPARE(form.Label10->width(), form.Label10->sizeHint().width());
+    QCOMPARE(QFontInfo(Named<QLabel>(form, "Label2")->font()).pixelSize(), 13);
+    const QLabel* email = Named<QLabel>(form, "Label10");
+    QCOMPARE(email->width(), email->sizeHint().width());
 
     form.move(single->geometry().topLeft() + QPoint(20, 20));
     QTRY_COMPARE(form.screen(), single);
