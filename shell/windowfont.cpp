@@ -42,8 +42,8 @@ QFont BitmapFont(int cellHeight, bool bold)
 // build tree as well as once installed.
 QString BitmapFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral(PASSPORT_FONTS_FROM_BIN));
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .absoluteFilePath(QStringLiteral(PASSPORT_FONTS_FROM_BIN)));
 }
 
 // Loads the bitmap face's files, and says what keeps it from serving: empty when Qt now draws
