@@ -2,11 +2,14 @@
 # make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
 # package, in $(BUILD). make windows: the Windows build, in $(WINDOWS). Each installs the Debian
 # packages it needs first (scripts/install-deps.sh).
+# WERROR=ON makes every compiler warning an error, as CI builds (.ci/run); a user's build only
+# warns, since another compiler may warn of more.
 BUILD ?= build
 ASAN ?= $(BUILD)-asan
 WINDOWS ?= $(BUILD)-windows
 JOBS ?= $(shell nproc)
 BENCH ?= *
+WERROR ?= OFF
 
 .PHONY: all deps deps-run deps-package deps-test deps-bench deps-windows configure build \
 	build-asan windows run test bench package clean
@@ -28,7 +31,8 @@ deps-windows:
 
 # A tree that make run configures first leaves out the tests and the package, which need more
 # packages; make test and make package turn on what they need, and make run keeps it on.
-CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 NEW_TREE = $(if $(wildcard $(BUILD)/CMakeCache.txt),,1)
 
 configure: deps-test
@@ -39,13 +43,15 @@ build: configure
 
 # The core and the collector again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps-test
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPASSPORT_GUI=OFF -DPASSPORT_SANITIZE=ON \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 	cmake --build $(ASAN) -j $(JOBS)
 
 # The core and its tests for 64-bit Windows, cross-built with mingw-w64; the tests run under wine.
 windows: deps-windows
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF -DPASSPORT_COLLECT=OFF
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF -DPASSPORT_COLLECT=OFF \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 	cmake --build $(WINDOWS) -j $(JOBS)
 
 # Only the program and what it links: no tests, no benchmarks.

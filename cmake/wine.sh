@@ -30,6 +30,9 @@ flock 9
 if [ ! -e "$dir/prefix.ready" ]; then
     rm -rf "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1 9>&-
+    # The menu builder, which every session would start, and fail to start, from this key.
+    wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' \
+        /v winemenubuilder /f >/dev/null 2>&1 9>&-
     wineserver --wait # the registry is on disk once its server has ended
     touch "$dir/prefix.ready"
 fi

@@ -2,7 +2,7 @@
 
 #include "passport/file.h"
 #include "passport/io_codes.h"
-#include "passport/temporary_name.h"
+#include "temporary_name.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,7 @@
 #include "passport/read.h"
 
 #include "passport/cp1251.h"
+#include "passport/utf8.h"
 
 #include <algorithm>
 #include <array>

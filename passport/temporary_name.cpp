@@ -1,4 +1,4 @@
-#include "passport/temporary_name.h"
+#include "temporary_name.h"
 
 #include <string_view>
 

@@ -3,7 +3,8 @@
 #include "passport/cp1251.h"
 #include "passport/file.h"
 #include "passport/io_codes.h"
-#include "passport/temporary_name.h"
+#include "passport/utf8.h"
+#include "temporary_name.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 // temporary file beside it, write, fsync, rename over the target and fsync of the folder; then
 // it shows the success box the program shows, built the same way.
 //   save_floor FILE
-#include "app/windowframe.h"
 #include "bench/save/layout.h"
+#include "form/windowframe.h"
 
 #include <QApplication>
 #include <QFile>
@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
     font.setPixelSize(11);
     window.setFont(font);
     window.move(bench::save::kFloorLeft, bench::save::kFloorTop);
-    window.resize(shell::kClientWidth, shell::kClientHeight);
+    window.resize(form::kClientWidth, form::kClientHeight);
     auto* button =
         new QPushButton(QStringLiteral("Записать файл с электронным паспортом работы"), &window);
     button->setGeometry(bench::save::kButtonX, bench::save::kButtonY, bench::save::kButtonWidth,

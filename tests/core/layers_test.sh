@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Fails when a lower folder includes a higher one. The layers, from the bottom: the core
-# (passport/, the C++ standard library only), the shell (app/), the form (ui/), the program's
-# entry (app/main/); the collector (tools/) stands on the core alone.
+# (passport/, the C++ standard library only), the shell (shell/), the form (form/), the program
+# (app/); the collector (tools/) stands on the core alone, and its table writers and worker pool
+# (tools/collect/sheet/, tools/collect/pool/) on nothing of it or of the core.
 #   layers_test.sh SOURCE_DIR
 set -u
 cd "$1" || exit 2
 failures=0
 
-# forbid FOLDER WHAT PATTERN [GREP OPTIONS...]: FOLDER must not include what PATTERN matches.
+# forbid FOLDER WHAT PATTERN: FOLDER must not include what PATTERN matches.
 forbid() {
     local folder=$1 what=$2 pattern=$3
-    shift 3
     local found
-    found=$(grep -rnE --include='*.h' --include='*.cpp' "$@" \
+    found=$(grep -rnE --include='*.h' --include='*.cpp' \
         "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "$folder")
     if [ -n "$found" ]; then
         echo "FAIL $folder/ includes $what:"
@@ -23,11 +23,16 @@ forbid() {
     fi
 }
 
-forbid passport "app/, ui/ or tools/" 'app/|ui/|tools/'
-forbid passport "Qt" 'Q[A-Za-z]+>|Qt[A-Za-z]*/'
-forbid app "ui/ or tools/" 'ui/|tools/' --exclude-dir=main
-forbid app/main "tools/" 'tools/'
-forbid ui "app/main/ or tools/" 'app/main/|tools/'
-forbid tools "app/ or ui/" 'app/|ui/'
+qt='Q[A-Za-z]+>|Qt[A-Za-z]*/'
+forbid passport "shell/, form/, app/ or tools/" 'shell/|form/|app/|tools/'
+forbid passport "Qt" "$qt"
+forbid shell "form/, app/ or tools/" 'form/|app/|tools/'
+forbid form "app/ or tools/" 'app/|tools/'
+forbid app "tools/" 'tools/'
+forbid tools "shell/, form/ or app/" 'shell/|form/|app/'
+forbid tools "Qt" "$qt"
+forbid tools/collect/sheet "the core or the rest of the collector" 'passport/|tools/collect/[a-z_]+\.h'
+forbid tools/collect/pool "the core, the sheet or the rest of the collector" \
+    'passport/|tools/collect/(sheet/|[a-z_]+\.h)'
 
 [ $failures -eq 0 ]

@@ -1,6 +1,7 @@
 #include "passport/cp1251.h"
 #include "passport/file.h"
 #include "passport/read.h"
+#include "passport/utf8.h"
 #include "sample_passports.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The one UTF-8 decoder: strict as RFC 3629 is, one '?' for each malformed sequence, and never a
 // NUL or another character that the bytes do not spell.
 #include "passport/cp1251.h"
+#include "passport/utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>

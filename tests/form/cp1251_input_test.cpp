@@ -1,11 +1,11 @@
 // Characters that Windows-1251 cannot hold: replaced by "?" in the field as they come in, typed,
 // composed, pasted or dropped, with a notice beside the field; everything else about editing as
 // before.
+#include "cp1251input.h"
 #include "form_fixture.h"
 #include "passport/cp1251.h"
-#include "ui/cp1251input.h"
-#include "ui/readform.h"
-#include "ui/replacementnotice.h"
+#include "readform.h"
+#include "replacementnotice.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 
 using formtest::FormFixture;
@@ -60,9 +61,9 @@ QWidget* Focus(FormFixture& fixture, const QString& name)
 {
     TForm1& form = fixture.form();
     auto* field = form.findChild<QWidget*>(name);
-    for (int page = 0; page < form.PageControl1->count(); ++page) {
-        if (form.PageControl1->widget(page)->isAncestorOf(field))
-            form.PageControl1->setCurrentIndex(page);
+    for (int page = 0; page < Named<QTabWidget>(form, "PageControl1")->count(); ++page) {
+        if (Named<QTabWidget>(form, "PageControl1")->widget(page)->isAncestorOf(field))
+            Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
     }
     field->setFocus(Qt::TabFocusReason);
     return field;
@@ -256,8 +257,10 @@ void Cp1251InputTest::noticeGoesWithTheFocus()
     // The next field's replacement shows the notice beside that field.
     fixture.type(u"ә"_s);
     QVERIFY(label->isVisible());
-    QVERIFY(label->y() > fixture.form().descr1->mapTo(label->parentWidget(), QPoint()).y());
-    QCOMPARE(Description(fixture.form().descr1),
+    QVERIFY(label->y() > Named<QPlainTextEdit>(fixture.form(), "descr1")
+                             ->mapTo(label->parentWidget(), QPoint())
+                             .y());
+    QCOMPARE(Description(Named<QPlainTextEdit>(fixture.form(), "descr1")),
              u"Символ «ә» нельзя сохранить в паспорте и заменён на «?»"_s);
 }
 
@@ -318,9 +321,9 @@ void Cp1251InputTest::savedAsTheFieldShows()
     fixture.type(u"Мельница «Ветерок» 😀"_s);
     Focus(fixture, u"descr1"_s);
     fixture.type(u"Крылья\nөте"_s);
-    const passport::TPassport record = form::ReadForm(*fixture.form().clientArea());
+    const passport::TPassport record = form::ReadForm(fixture.form().controls());
     QCOMPARE(QString::fromStdString(passport::Cp1251ToUtf8(record.Title)),
-             fixture.form().Title->text());
+             Named<QLineEdit>(fixture.form(), "Title")->text());
     QCOMPARE(record.Title.back(), '?');
     QCOMPARE(record.descr1, std::string("\xCA\xF0\xFB\xEB\xFC\xFF\r\n?\xF2\xE5"));
 }

@@ -1,27 +1,37 @@
 // The Tab sequences of every page and state, and the page switch by Ctrl+Tab.
 #include "form_fixture.h"
 
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using formtest::FormFixture;
 
 namespace {
 
-const QStringList kPage1 = {"Title",      "descr1",   "descr2",  "techno",
-                            "pubaddress", "pubemail", "pubphone"};
-const QStringList kIndividual = {"indf", "indi", "indc"};
-const QStringList kCollective = {"colname", "coldescr", "c1f", "c1i", "c1c", "c3f", "c5f",
-                                 "c3i",     "c5i",      "c3c", "c5c", "c2f", "c2i", "c2c",
-                                 "c4f",     "c4i",      "c4c", "c6f", "c6i", "c6c"};
-const QStringList kPage3 = {"tchindex",   "tchf",     "tchi",     "tcho",
-                            "tchaddress", "tchphone", "tchemail", "tchjob"};
-const QStringList kPage4 = {"schname", "schdir", "schindex", "schaddress", "schphone", "schemail"};
+const QStringList kPage1 = {u"Title"_s,      u"descr1"_s,   u"descr2"_s,  u"techno"_s,
+                            u"pubaddress"_s, u"pubemail"_s, u"pubphone"_s};
+const QStringList kIndividual = {u"indf"_s, u"indi"_s, u"indc"_s};
+const QStringList kCollective = {u"colname"_s, u"coldescr"_s, u"c1f"_s, u"c1i"_s, u"c1c"_s,
+                                 u"c3f"_s,     u"c5f"_s,      u"c3i"_s, u"c5i"_s, u"c3c"_s,
+                                 u"c5c"_s,     u"c2f"_s,      u"c2i"_s, u"c2c"_s, u"c4f"_s,
+                                 u"c4i"_s,     u"c4c"_s,      u"c6f"_s, u"c6i"_s, u"c6c"_s};
+const QStringList kPage3 = {u"tchindex"_s,   u"tchf"_s,     u"tchi"_s,     u"tcho"_s,
+                            u"tchaddress"_s, u"tchphone"_s, u"tchemail"_s, u"tchjob"_s};
+const QStringList kPage4 = {u"schname"_s,    u"schdir"_s,   u"schindex"_s,
+                            u"schaddress"_s, u"schphone"_s, u"schemail"_s};
 
 // The window's whole sequence around the given page's stops.
 QStringList Cycle(const QStringList& page)
 {
-    return QStringList{"PageControl1"} + page + QStringList{"ID", "Button1", "PageControl1"};
+    return QStringList{u"PageControl1"_s} + page +
+           QStringList{u"ID"_s, u"Button1"_s, u"PageControl1"_s};
 }
 
 QStringList Reversed(QStringList list)
@@ -49,10 +59,10 @@ private slots:
 void FocusTest::startsOnTheTabStrip()
 {
     FormFixture fixture;
-    QCOMPARE(fixture.form().PageControl1->currentIndex(), 0);
+    QCOMPARE(Named<QTabWidget>(fixture.form(), "PageControl1")->currentIndex(), 0);
     QCOMPARE(fixture.focusName(), QStringLiteral("PageControl1"));
-    QVERIFY(!fixture.form().Panel1->isHidden());
-    QVERIFY(!fixture.form().Panel2->isHidden());
+    QVERIFY(!Named<QFrame>(fixture.form(), "Panel1")->isHidden());
+    QVERIFY(!Named<QFrame>(fixture.form(), "Panel2")->isHidden());
 }
 
 void FocusTest::sequence_data()
@@ -61,16 +71,19 @@ void FocusTest::sequence_data()
     QTest::addColumn<QString>("choice"); // the radio button chosen first, if any
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("page 1, no section") << 0 << QString() << Cycle(kPage1 + QStringList{"addsub"});
+    QTest::newRow("page 1, no section")
+        << 0 << QString() << Cycle(kPage1 + QStringList{u"addsub"_s});
     QTest::newRow("page 1, section 5")
-        << 0 << "rsub5" << Cycle(kPage1 + QStringList{"rsub5", "addsub"});
+        << 0 << "rsub5" << Cycle(kPage1 + QStringList{u"rsub5"_s, u"addsub"_s});
     QTest::newRow("page 1, section 1")
-        << 0 << "rsub1" << Cycle(kPage1 + QStringList{"rsub1", "addsub"});
+        << 0 << "rsub1" << Cycle(kPage1 + QStringList{u"rsub1"_s, u"addsub"_s});
     QTest::newRow("page 1, section 7")
-        << 0 << "rsub7" << Cycle(kPage1 + QStringList{"rsub7", "addsub"});
+        << 0 << "rsub7" << Cycle(kPage1 + QStringList{u"rsub7"_s, u"addsub"_s});
     QTest::newRow("page 2, neither kind") << 1 << QString() << Cycle(kIndividual + kCollective);
-    QTest::newRow("page 2, individual") << 1 << "rind" << Cycle(QStringList{"rind"} + kIndividual);
-    QTest::newRow("page 2, collective") << 1 << "rcol" << Cycle(QStringList{"rcol"} + kCollective);
+    QTest::newRow("page 2, individual")
+        << 1 << "rind" << Cycle(QStringList{u"rind"_s} + kIndividual);
+    QTest::newRow("page 2, collective")
+        << 1 << "rcol" << Cycle(QStringList{u"rcol"_s} + kCollective);
     QTest::newRow("page 3") << 2 << QString() << Cycle(kPage3);
     QTest::newRow("page 4") << 3 << QString() << Cycle(kPage4);
 }
@@ -83,7 +96,7 @@ void FocusTest::sequence()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(page);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
     if (!choice.isEmpty())
         fixture.click(*form.findChild<QAbstractButton*>(choice));
 
@@ -130,32 +143,32 @@ void FocusTest::pageSwitch()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(page);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
     if (focus == QLatin1String("PageControl1"))
         fixture.focusTabStrip();
     else
         form.findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
-    form.ID->setText(QStringLiteral("550000"));
+    Named<QLineEdit>(form, "ID")->setText(QStringLiteral("550000"));
 
     fixture.press(Qt::Key_Tab,
                   forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
 
-    QCOMPARE(form.PageControl1->currentIndex(), expectedPage);
+    QCOMPARE(Named<QTabWidget>(form, "PageControl1")->currentIndex(), expectedPage);
     QCOMPARE(fixture.focusName(), expectedFocus);
-    QCOMPARE(form.ID->text(), QStringLiteral("550000"));
+    QCOMPARE(Named<QLineEdit>(form, "ID")->text(), QStringLiteral("550000"));
 }
 
 void FocusTest::pageSwitchGoesToTheFirstStopNotTheLastUsed()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(3);
-    form.schphone->setFocus(Qt::TabFocusReason);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(3);
+    Named<QLineEdit>(form, "schphone")->setFocus(Qt::TabFocusReason);
     fixture.press(Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(fixture.focusName(), QStringLiteral("Title"));
-    form.pubemail->setFocus(Qt::TabFocusReason);
+    Named<QLineEdit>(form, "pubemail")->setFocus(Qt::TabFocusReason);
     fixture.press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(form.PageControl1->currentIndex(), 3);
+    QCOMPARE(Named<QTabWidget>(form, "PageControl1")->currentIndex(), 3);
     QCOMPARE(fixture.focusName(), QStringLiteral("schname"));
 }
 
@@ -163,16 +176,16 @@ void FocusTest::ctrlTabInAMemoInsertsNothing()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.descr1->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(form.descr1, QStringLiteral("abc"));
+    Named<QPlainTextEdit>(form, "descr1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Named<QPlainTextEdit>(form, "descr1"), QStringLiteral("abc"));
     fixture.press(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(form.descr1->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(Named<QPlainTextEdit>(form, "descr1")->toPlainText(), QStringLiteral("abc"));
     QCOMPARE(fixture.focusName(), QStringLiteral("indf"));
 
-    form.PageControl1->setCurrentIndex(0);
-    form.descr1->setFocus(Qt::TabFocusReason);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(0);
+    Named<QPlainTextEdit>(form, "descr1")->setFocus(Qt::TabFocusReason);
     fixture.press(Qt::Key_Tab);
-    QCOMPARE(form.descr1->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(Named<QPlainTextEdit>(form, "descr1")->toPlainText(), QStringLiteral("abc"));
     QCOMPARE(fixture.focusName(), QStringLiteral("descr2"));
 }
 
@@ -180,21 +193,23 @@ void FocusTest::tabSelectsAnEditBoxsText()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.Title->setText(QStringLiteral("Модель мельницы"));
-    form.pubaddress->setText(QStringLiteral("ул. Ленина, 1"));
-    form.Title->setFocus(Qt::MouseFocusReason);
-    form.Title->deselect();
+    Named<QLineEdit>(form, "Title")->setText(QStringLiteral("Модель мельницы"));
+    Named<QLineEdit>(form, "pubaddress")->setText(QStringLiteral("ул. Ленина, 1"));
+    Named<QLineEdit>(form, "Title")->setFocus(Qt::MouseFocusReason);
+    Named<QLineEdit>(form, "Title")->deselect();
 
     fixture.press(Qt::Key_Tab); // descr1
     fixture.press(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(form.Title->selectedText(), form.Title->text());
+    QCOMPARE(Named<QLineEdit>(form, "Title")->selectedText(),
+             Named<QLineEdit>(form, "Title")->text());
 
-    form.PageControl1->setCurrentIndex(0);
-    form.pubaddress->setFocus(Qt::MouseFocusReason);
-    form.pubaddress->deselect();
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(0);
+    Named<QLineEdit>(form, "pubaddress")->setFocus(Qt::MouseFocusReason);
+    Named<QLineEdit>(form, "pubaddress")->deselect();
     fixture.press(Qt::Key_Tab);
     fixture.press(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(form.pubaddress->selectedText(), form.pubaddress->text());
+    QCOMPARE(Named<QLineEdit>(form, "pubaddress")->selectedText(),
+             Named<QLineEdit>(form, "pubaddress")->text());
 }
 
 QTEST_MAIN(FocusTest)

@@ -1,10 +1,12 @@
 #include "form_fixture.h"
 
-#include "ui/readform.h"
+#include "readform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFrame>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace formtest {
@@ -28,14 +30,14 @@ QString FormFixture::focusName() const
     const QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return QStringLiteral("(none)");
-    if (focus == form_->PageControl1->tabBar())
+    if (focus == Named<QTabWidget>(*form_, "PageControl1")->tabBar())
         return QStringLiteral("PageControl1");
     return focus->objectName();
 }
 
 void FormFixture::focusTabStrip()
 {
-    form_->PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+    Named<QTabWidget>(*form_, "PageControl1")->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void FormFixture::click(QAbstractButton& button)
@@ -65,8 +67,9 @@ void FormFixture::type(const QString& text)
 FormState State(FormFixture& fixture)
 {
     TForm1& form = fixture.form();
-    return {form::ReadForm(form), form.PageControl1->currentIndex(), !form.Panel1->isHidden(),
-            !form.Panel2->isHidden(), fixture.focusName()};
+    return {form::ReadForm(form), Named<QTabWidget>(form, "PageControl1")->currentIndex(),
+            !Named<QFrame>(form, "Panel1")->isHidden(), !Named<QFrame>(form, "Panel2")->isHidden(),
+            fixture.focusName()};
 }
 
 } // namespace formtest

@@ -2,10 +2,11 @@
 // message boxes are recorded instead of shown.
 #pragma once
 
+#include "form/form1.h"
+#include "form_controls.h"
 #include "passport/record.h"
 #include "scratch_directory.h"
 #include "shown_boxes.h"
-#include "ui/form1.h"
 
 #include <QString>
 #include <memory>
@@ -13,8 +14,9 @@
 
 class QAbstractButton;
 
-// The tests name the form as its own code does.
+// The tests name the form and its controls as its own code does.
 using form::TForm1;
+using passport::testing::Named;
 
 namespace formtest {
 

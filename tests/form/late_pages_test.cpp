@@ -4,8 +4,13 @@
 #include "passport/check.h"
 
 #include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using formtest::FormFixture;
 using Start = formtest::FormFixture::Start;
@@ -21,8 +26,8 @@ struct PageView {
 
 PageView ViewOf(TForm1& form, int page)
 {
-    form.PageControl1->setCurrentIndex(page);
-    QWidget& sheet = *form.PageControl1->widget(page);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
+    QWidget& sheet = *Named<QTabWidget>(form, "PageControl1")->widget(page);
     QStringList controls;
     for (const QWidget* control : sheet.findChildren<QWidget*>()) {
         const QRect r = control->geometry();
@@ -32,7 +37,7 @@ PageView ViewOf(TForm1& form, int page)
                         .arg(r.y())
                         .arg(r.width())
                         .arg(r.height())
-                        .arg(control->isVisible() ? "shown" : "hidden")
+                        .arg(control->isVisible() ? u"shown"_s : u"hidden"_s)
                         .arg(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control))
                                  ->text(QAccessible::Name));
     }
@@ -56,11 +61,12 @@ void LatePagesTest::builtOnceTheWindowHasPainted()
     FormFixture fixture(Start::AtOnce);
     TForm1& form = fixture.form();
     QVERIFY(!form.pagesBuilt());
-    QVERIFY(!form.rind);
+    QVERIFY(!Named<QRadioButton>(form, "rind"));
 
     QVERIFY(QTest::qWaitFor([&] { return form.pagesBuilt(); }));
-    QVERIFY(form.rind && form.tchf && form.schemail);
-    QCOMPARE(form.PageControl1->currentIndex(), 0);
+    QVERIFY(Named<QRadioButton>(form, "rind") && Named<QLineEdit>(form, "tchf") &&
+            Named<QLineEdit>(form, "schemail"));
+    QCOMPARE(Named<QTabWidget>(form, "PageControl1")->currentIndex(), 0);
     QCOMPARE(fixture.focusName(), QStringLiteral("PageControl1"));
 }
 
@@ -85,7 +91,7 @@ void LatePagesTest::pageShownFirstIsTheSame()
     TForm1& form = fixture.form();
     QVERIFY(!form.pagesBuilt());
     // As Ctrl+Tab or a click on the tab would, before the window has painted itself.
-    form.PageControl1->setCurrentIndex(page);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
     QVERIFY(form.pagesBuilt());
     // Compared in the same state as the settled form, the active window.
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -101,7 +107,7 @@ void LatePagesTest::saveAtOnceReadsEveryPage()
     TForm1& form = fixture.form();
     QVERIFY(!form.pagesBuilt());
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(form, "Button1"), Qt::LeftButton);
 
     // Every required field of every page is named, as for a form that has settled.
     QCOMPARE(fixture.boxes().size(), size_t(1));

@@ -1,22 +1,29 @@
 // Opening a saved passport: the form filled from the file as the user would have typed it, the
 // save writing the same bytes again, refused and ambiguous files, and a file dropped onto the
 // window.
+#include "dropfile.h"
+#include "fillform.h"
+#include "form/openpassport.h"
 #include "form_fixture.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/file.h"
 #include "passport/io_codes.h"
 #include "passport/read.h"
+#include "readform.h"
 #include "sample_passports.h"
 #include "scratch_directory.h"
 #include "shell_test_main.h"
 #include "shown_boxes.h"
-#include "ui/dropfile.h"
-#include "ui/fillform.h"
-#include "ui/openpassport.h"
-#include "ui/readform.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -183,12 +190,12 @@ void OpenTest::roundTrip()
 
     QVERIFY2(!notice, notice ? qPrintable(shell::FromCp1251(notice->text)) : "");
     QCOMPARE(form::ReadForm(form), record);
-    QCOMPARE(form.PageControl1->currentIndex(), 0);
+    QCOMPARE(Named<QTabWidget>(form, "PageControl1")->currentIndex(), 0);
     QCOMPARE(fixture.focusName(), QStringLiteral("PageControl1"));
-    QCOMPARE(!form.Panel1->isHidden(), record.rind);
-    QCOMPARE(!form.Panel2->isHidden(), record.rcol);
+    QCOMPARE(!Named<QFrame>(form, "Panel1")->isHidden(), record.rind);
+    QCOMPARE(!Named<QFrame>(form, "Panel2")->isHidden(), record.rcol);
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(form, "Button1"), Qt::LeftButton);
     QCOMPARE(fixture.boxes().size(), size_t(1));
     QCOMPARE(fixture.boxes()[0].flags, kIconInformation);
     QCOMPARE(ReadFile(PassportFileName(record)), bytes);
@@ -198,11 +205,11 @@ void OpenTest::groupsWithNothingChosen()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(1);
-    fixture.click(*form.rcol);
-    fixture.click(*form.rsub5);
-    fixture.click(*form.addsub);
-    form.c1f->setFocus(Qt::TabFocusReason);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    fixture.click(*Named<QRadioButton>(form, "rcol"));
+    fixture.click(*Named<QRadioButton>(form, "rsub5"));
+    fixture.click(*Named<QCheckBox>(form, "addsub"));
+    Named<QLineEdit>(form, "c1f")->setFocus(Qt::TabFocusReason);
     TPassport start;
     start.Title = Cp("Без раздела и вида работы");
 
@@ -210,9 +217,10 @@ void OpenTest::groupsWithNothingChosen()
 
     QCOMPARE(State(fixture), (FormState{start, 0, true, true, QStringLiteral("PageControl1")}));
     // Once a kind is chosen again, the switch works as before.
-    form.PageControl1->setCurrentIndex(1);
-    fixture.click(*form.rind);
-    QVERIFY(!form.Panel1->isHidden() && form.Panel2->isHidden());
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    fixture.click(*Named<QRadioButton>(form, "rind"));
+    QVERIFY(!Named<QFrame>(form, "Panel1")->isHidden() &&
+            Named<QFrame>(form, "Panel2")->isHidden());
 }
 
 void OpenTest::refusedFileChangesNothing_data()
@@ -272,10 +280,10 @@ void OpenTest::refusedFileChangesNothing()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.ID->setText(QStringLiteral("550123"));
-    form.PageControl1->setCurrentIndex(1);
-    fixture.click(*form.rcol);
-    form.colname->setFocus(Qt::TabFocusReason);
+    Named<QLineEdit>(form, "ID")->setText(QStringLiteral("550123"));
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    fixture.click(*Named<QRadioButton>(form, "rcol"));
+    Named<QLineEdit>(form, "colname")->setFocus(Qt::TabFocusReason);
     fixture.type(QStringLiteral("Юные техники"));
     const FormState before = State(fixture);
 
@@ -309,9 +317,9 @@ void OpenTest::ambiguousFileOpensWithWarning()
              (QStringList{u"Электронный паспорт работы открыт из файла opened.txt."_s,
                           u"Поле «1.3. Краткое описание работы» можно прочесть по-разному: "
                           u"проверьте, где кончается его текст."_s}));
-    QCOMPARE(form.descr1->toPlainText(), u"Модель."_s);
+    QCOMPARE(Named<QPlainTextEdit>(form, "descr1")->toPlainText(), u"Модель."_s);
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(form, "Button1"), Qt::LeftButton);
     QCOMPARE(ReadFile("550000.txt"), bytes);
 }
 
@@ -396,13 +404,13 @@ void OpenTest::dropAsksBeforeReplacing()
     FormFixture fixture;
     TForm1& form = fixture.form();
     if (typed == u"Title")
-        form.Title->setText(QStringLiteral("Мельница"));
+        Named<QLineEdit>(form, "Title")->setText(QStringLiteral("Мельница"));
     else if (typed == u"descr2")
-        form.descr2->setPlainText(QStringLiteral(" "));
+        Named<QPlainTextEdit>(form, "descr2")->setPlainText(QStringLiteral(" "));
     else if (typed == u"addsub")
-        fixture.click(*form.addsub);
-    form.PageControl1->setCurrentIndex(2);
-    form.tchf->setFocus(Qt::TabFocusReason);
+        fixture.click(*Named<QCheckBox>(form, "addsub"));
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(2);
+    Named<QLineEdit>(form, "tchf")->setFocus(Qt::TabFocusReason);
     const FormState before = State(fixture);
     const TPassport record = Collective();
     QStringList questions;
@@ -412,7 +420,7 @@ void OpenTest::dropAsksBeforeReplacing()
             return yes;
         });
 
-    Drop(*form.tchf, WritePassport(FormatPassportFile(record), "550001.txt"));
+    Drop(*Named<QLineEdit>(form, "tchf"), WritePassport(FormatPassportFile(record), "550001.txt"));
 
     const bool asked = !typed.isEmpty();
     QCOMPARE(questions, asked ? QStringList{u"Открытие электронного паспорта работы: Заменить "

@@ -3,14 +3,19 @@
 #include "form_fixture.h"
 #include "passport/cp1251.h"
 #include "passport/entries.h"
-#include "ui/readform.h"
+#include "readform.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+
+using namespace Qt::StringLiterals;
 
 using formtest::FormFixture;
 using namespace passport;
@@ -52,14 +57,14 @@ void ReadTest::everyFieldComesFromItsOwnControl()
     TForm1& form = fixture.form();
     for (const Entry& field : kFields) {
         if (field.kind == FieldKind::Line)
-            form.findChild<QLineEdit*>(ObjectName(field))->setText(ObjectName(field) + " ж");
+            form.findChild<QLineEdit*>(ObjectName(field))->setText(ObjectName(field) + u" ж"_s);
         else if (field.kind == FieldKind::Memo)
             form.findChild<QPlainTextEdit*>(ObjectName(field))
-                ->setPlainText(ObjectName(field) + " ж");
+                ->setPlainText(ObjectName(field) + u" ж"_s);
     }
-    form.rsub6->setChecked(true);
-    form.addsub->setChecked(true);
-    form.rcol->setChecked(true);
+    Named<QRadioButton>(form, "rsub6")->setChecked(true);
+    Named<QCheckBox>(form, "addsub")->setChecked(true);
+    Named<QRadioButton>(form, "rcol")->setChecked(true);
 
     const TPassport record = form::ReadForm(form);
     for (const Entry& field : kFields) {
@@ -97,7 +102,9 @@ void ReadTest::memo()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    for (QPlainTextEdit* memo : {form.descr1, form.descr2, form.coldescr}) {
+    for (QPlainTextEdit* memo :
+         {Named<QPlainTextEdit>(form, "descr1"), Named<QPlainTextEdit>(form, "descr2"),
+          Named<QPlainTextEdit>(form, "coldescr")}) {
         memo->setFocus(Qt::TabFocusReason);
         fixture.type(keys);
     }
@@ -111,9 +118,10 @@ void ReadTest::wrappedLineStaysOneLine()
     FormFixture fixture;
     TForm1& form = fixture.form();
     const QString line = QStringLiteral("Ветряная мельница ").repeated(8);
-    form.descr1->setFocus(Qt::TabFocusReason);
+    Named<QPlainTextEdit>(form, "descr1")->setFocus(Qt::TabFocusReason);
     fixture.type(line);
-    QVERIFY(form.descr1->document()->firstBlock().layout()->lineCount() > 1);
+    QVERIFY(Named<QPlainTextEdit>(form, "descr1")->document()->firstBlock().layout()->lineCount() >
+            1);
     QCOMPARE(form::ReadForm(form).descr1, Utf8ToCp1251(line.toStdString()));
 }
 
@@ -136,11 +144,11 @@ void ReadTest::line()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.Title->setFocus(Qt::TabFocusReason);
+    Named<QLineEdit>(form, "Title")->setFocus(Qt::TabFocusReason);
     if (typed.size() < 100)
         fixture.type(typed);
     else
-        form.Title->insert(typed); // as a paste would
+        Named<QLineEdit>(form, "Title")->insert(typed); // as a paste would
     QCOMPARE(QByteArray::fromStdString(form::ReadForm(form).Title), expected);
 }
 
@@ -157,12 +165,12 @@ void ReadTest::hiddenPanelIsStillRead()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(1);
-    form.indf->setText(QStringLiteral("Иванов"));
-    form.indc->setText(QStringLiteral("7"));
-    form.colname->setText(QStringLiteral("Кружок"));
-    form.coldescr->setPlainText(QStringLiteral("Юные\nтехники"));
-    form.c6c->setText(QStringLiteral("9Б"));
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    Named<QLineEdit>(form, "indf")->setText(QStringLiteral("Иванов"));
+    Named<QLineEdit>(form, "indc")->setText(QStringLiteral("7"));
+    Named<QLineEdit>(form, "colname")->setText(QStringLiteral("Кружок"));
+    Named<QPlainTextEdit>(form, "coldescr")->setPlainText(QStringLiteral("Юные\nтехники"));
+    Named<QLineEdit>(form, "c6c")->setText(QStringLiteral("9Б"));
     fixture.click(*form.findChild<QAbstractButton*>(kind));
 
     const TPassport record = form::ReadForm(form);
@@ -179,16 +187,16 @@ void ReadTest::sectionsAndExtraSection()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    fixture.click(*form.addsub);
+    fixture.click(*Named<QCheckBox>(form, "addsub"));
     TPassport record = form::ReadForm(form);
     QVERIFY(record.addsub);
     QVERIFY(!record.rsub1 && !record.rsub2 && !record.rsub3 && !record.rsub4 && !record.rsub5 &&
             !record.rsub6 && !record.rsub7);
 
-    fixture.click(*form.rsub1);
-    fixture.click(*form.rsub3);
-    fixture.click(*form.rsub3); // a click cannot uncheck it
-    fixture.click(*form.addsub);
+    fixture.click(*Named<QRadioButton>(form, "rsub1"));
+    fixture.click(*Named<QRadioButton>(form, "rsub3"));
+    fixture.click(*Named<QRadioButton>(form, "rsub3")); // a click cannot uncheck it
+    fixture.click(*Named<QCheckBox>(form, "addsub"));
     record = form::ReadForm(form);
     QVERIFY(!record.rsub1);
     QVERIFY(record.rsub3);

@@ -4,11 +4,16 @@
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/file.h"
+#include "readform.h"
 #include "sample_passports.h"
-#include "ui/readform.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 using formtest::FormFixture;
@@ -22,7 +27,7 @@ namespace {
 void FillComplete(FormFixture& fixture)
 {
     passport::testing::EnterPassport(fixture.form(), passport::testing::WorkedExample());
-    fixture.form().PageControl1->setCurrentIndex(1);
+    Named<QTabWidget>(fixture.form(), "PageControl1")->setCurrentIndex(1);
 }
 
 // Presses Button1 the way the row names: by mouse, or by a key while it has the focus.
@@ -30,10 +35,10 @@ void Press(FormFixture& fixture, const QString& how)
 {
     TForm1& form = fixture.form();
     if (how == QLatin1String("click")) {
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(form, "Button1"), Qt::LeftButton);
         return;
     }
-    form.Button1->setFocus(Qt::TabFocusReason);
+    Named<QPushButton>(form, "Button1")->setFocus(Qt::TabFocusReason);
     fixture.press(how == QLatin1String("space")   ? Qt::Key_Space
                   : how == QLatin1String("enter") ? Qt::Key_Enter
                                                   : Qt::Key_Return);
@@ -67,12 +72,12 @@ void SaveTest::refusedSaveChangesNothing()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.ID->setText(QStringLiteral(" 12345 "));
-    form.Title->setText(QStringLiteral("   "));
-    form.PageControl1->setCurrentIndex(1);
-    fixture.click(*form.rcol);
-    form.c3f->setText(QStringLiteral("Сидоров"));
-    form.indf->setText(QStringLiteral("Иванов"));
+    Named<QLineEdit>(form, "ID")->setText(QStringLiteral(" 12345 "));
+    Named<QLineEdit>(form, "Title")->setText(QStringLiteral("   "));
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    fixture.click(*Named<QRadioButton>(form, "rcol"));
+    Named<QLineEdit>(form, "c3f")->setText(QStringLiteral("Сидоров"));
+    Named<QLineEdit>(form, "indf")->setText(QStringLiteral("Иванов"));
     Press(fixture, how);
     const FormState before = State(fixture);
 

@@ -1,7 +1,15 @@
 // The authorship switch: the kind chosen shows its panel and hides the other, clearing nothing.
 #include "form_fixture.h"
 
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using formtest::FormFixture;
 
@@ -24,16 +32,18 @@ void SwitchTest::transitions_data()
     QTest::addColumn<bool>("panel2");
 
     QTest::newRow("start") << QStringList{} << false << false << true << true;
-    QTest::newRow("start to individual") << QStringList{"rind"} << true << false << true << false;
-    QTest::newRow("start to collective") << QStringList{"rcol"} << false << true << false << true;
+    QTest::newRow("start to individual")
+        << QStringList{u"rind"_s} << true << false << true << false;
+    QTest::newRow("start to collective")
+        << QStringList{u"rcol"_s} << false << true << false << true;
     QTest::newRow("individual to collective")
-        << QStringList{"rind", "rcol"} << false << true << false << true;
+        << QStringList{u"rind"_s, u"rcol"_s} << false << true << false << true;
     QTest::newRow("collective to individual")
-        << QStringList{"rcol", "rind"} << true << false << true << false;
+        << QStringList{u"rcol"_s, u"rind"_s} << true << false << true << false;
     QTest::newRow("individual again")
-        << QStringList{"rind", "rind"} << true << false << true << false;
+        << QStringList{u"rind"_s, u"rind"_s} << true << false << true << false;
     QTest::newRow("collective again")
-        << QStringList{"rcol", "rcol"} << false << true << false << true;
+        << QStringList{u"rcol"_s, u"rcol"_s} << false << true << false << true;
 }
 
 void SwitchTest::transitions()
@@ -46,12 +56,12 @@ void SwitchTest::transitions()
 
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(1);
-    form.indf->setText(QStringLiteral("Иванов"));
-    form.colname->setText(QStringLiteral("Юные техники"));
-    form.coldescr->setPlainText(QStringLiteral("Кружок\nмоделирования"));
-    const QRect panel1Place = form.Panel1->geometry();
-    const QRect panel2Place = form.Panel2->geometry();
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    Named<QLineEdit>(form, "indf")->setText(QStringLiteral("Иванов"));
+    Named<QLineEdit>(form, "colname")->setText(QStringLiteral("Юные техники"));
+    Named<QPlainTextEdit>(form, "coldescr")->setPlainText(QStringLiteral("Кружок\nмоделирования"));
+    const QRect panel1Place = Named<QFrame>(form, "Panel1")->geometry();
+    const QRect panel2Place = Named<QFrame>(form, "Panel2")->geometry();
 
     for (const QString& name : clicks) {
         auto* button = form.findChild<QAbstractButton*>(name);
@@ -59,33 +69,34 @@ void SwitchTest::transitions()
         QCOMPARE(fixture.focusName(), name);
     }
 
-    QCOMPARE(form.rind->isChecked(), rind);
-    QCOMPARE(form.rcol->isChecked(), rcol);
-    QCOMPARE(form.Panel1->isVisible(), panel1);
-    QCOMPARE(form.Panel2->isVisible(), panel2);
-    QCOMPARE(form.Panel1->geometry(), panel1Place);
-    QCOMPARE(form.Panel2->geometry(), panel2Place);
-    QCOMPARE(form.PageControl1->currentIndex(), 1);
-    QCOMPARE(form.indf->text(), QStringLiteral("Иванов"));
-    QCOMPARE(form.colname->text(), QStringLiteral("Юные техники"));
-    QCOMPARE(form.coldescr->toPlainText(), QStringLiteral("Кружок\nмоделирования"));
+    QCOMPARE(Named<QRadioButton>(form, "rind")->isChecked(), rind);
+    QCOMPARE(Named<QRadioButton>(form, "rcol")->isChecked(), rcol);
+    QCOMPARE(Named<QFrame>(form, "Panel1")->isVisible(), panel1);
+    QCOMPARE(Named<QFrame>(form, "Panel2")->isVisible(), panel2);
+    QCOMPARE(Named<QFrame>(form, "Panel1")->geometry(), panel1Place);
+    QCOMPARE(Named<QFrame>(form, "Panel2")->geometry(), panel2Place);
+    QCOMPARE(Named<QTabWidget>(form, "PageControl1")->currentIndex(), 1);
+    QCOMPARE(Named<QLineEdit>(form, "indf")->text(), QStringLiteral("Иванов"));
+    QCOMPARE(Named<QLineEdit>(form, "colname")->text(), QStringLiteral("Юные техники"));
+    QCOMPARE(Named<QPlainTextEdit>(form, "coldescr")->toPlainText(),
+             QStringLiteral("Кружок\nмоделирования"));
 }
 
 void SwitchTest::clickOnTheCheckedButtonRunsNoHandler()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(1);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
     for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(form.rind), static_cast<QAbstractButton*>(form.rcol)}) {
+         {Named<QAbstractButton>(form, "rind"), Named<QAbstractButton>(form, "rcol")}) {
         fixture.click(*button);
         // Both panels shown: a handler that ran again would hide one of them.
-        form.Panel1->show();
-        form.Panel2->show();
+        Named<QFrame>(form, "Panel1")->show();
+        Named<QFrame>(form, "Panel2")->show();
         fixture.click(*button);
         QVERIFY(button->isChecked());
-        QVERIFY(form.Panel1->isVisible());
-        QVERIFY(form.Panel2->isVisible());
+        QVERIFY(Named<QFrame>(form, "Panel1")->isVisible());
+        QVERIFY(Named<QFrame>(form, "Panel2")->isVisible());
     }
 }
 
@@ -93,13 +104,13 @@ void SwitchTest::keyboardChoiceSwitchesToo()
 {
     FormFixture fixture;
     TForm1& form = fixture.form();
-    form.PageControl1->setCurrentIndex(1);
-    fixture.click(*form.rind);
+    Named<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    fixture.click(*Named<QRadioButton>(form, "rind"));
     fixture.press(Qt::Key_Right);
-    QVERIFY(form.rcol->isChecked());
+    QVERIFY(Named<QRadioButton>(form, "rcol")->isChecked());
     QCOMPARE(fixture.focusName(), QStringLiteral("rcol"));
-    QVERIFY(form.Panel1->isHidden());
-    QVERIFY(form.Panel2->isVisible());
+    QVERIFY(Named<QFrame>(form, "Panel1")->isHidden());
+    QVERIFY(Named<QFrame>(form, "Panel2")->isVisible());
     fixture.press(Qt::Key_Tab);
     QCOMPARE(fixture.focusName(), QStringLiteral("colname"));
 }

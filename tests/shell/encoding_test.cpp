@@ -1,5 +1,5 @@
 // The boundary between Qt's strings and the Windows-1251 bytes of the record.
-#include "app/encoding.h"
+#include "shell/encoding.h"
 
 #include <QTest>
 

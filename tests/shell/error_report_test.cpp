@@ -1,9 +1,9 @@
 // The report of an error that escapes an event handler, and of a start that fails.
-#include "app/application.h"
-#include "app/errortext.h"
-#include "app/guarded.h"
-#include "app/startup.h"
+#include "application.h"
+#include "errortext.h"
 #include "passport/file.h"
+#include "shell/guarded.h"
+#include "shell/startup.h"
 #include "shell_test_main.h"
 #include "shown_boxes.h"
 #include "throwing_receiver.h"

@@ -1,7 +1,7 @@
 // The message box: its icon, button, text and caption, its modality, and the test seam.
-#include "app/messagebox.h"
 #include "passport/check.h"
 #include "passport/record.h"
+#include "shell/messagebox.h"
 #include "shell_test_main.h"
 #include "shown_boxes.h"
 

@@ -1,7 +1,7 @@
 // The message box on a real X server with a window manager: it stands over the active window,
 // blocks the program, and gives the focus back to the control that had it.
-#include "app/encoding.h"
-#include "app/messagebox.h"
+#include "shell/encoding.h"
+#include "shell/messagebox.h"
 #include "shell_test_main.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 // Reading a file that the user named: only a regular file within the size limit is read, and
 // nothing that stands in its place can make the program wait.
-#include "app/openfile.h"
 #include "passport/file.h"
 #include "passport/read.h"
 #include "scratch_directory.h"
+#include "shell/openfile.h"
 #include "shell_test_main.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // its event dispatch, title and icon are the ones under test.
 #pragma once
 
-#include "app/application.h"
+#include "application.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The program with a main window that cannot be created: it shows the start-up error box and
 // ends with exit code 1. The real-display test of the boxes' focus runs it.
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // The application title, formed from the executable's file name.
-#include "app/title.h"
 #include "shell_test_main.h"
+#include "title.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,14 +1,13 @@
 #include "form_input.h"
 
-#include "ui/fillform.h"
-#include "ui/form1.h"
+#include "fillform.h"
+#include "form/form1.h"
 
 namespace passport::testing {
 
 void EnterPassport(form::TForm1& form, const TPassport& passport)
 {
-    form.buildPages();
-    form::FillControls(*form.clientArea(), passport);
+    form::FillControls(form.controls(), passport);
 }
 
 } // namespace passport::testing

@@ -2,9 +2,9 @@
 // program would show (the save command's, an error report, a failed start) is recorded instead.
 #pragma once
 
-#include "app/encoding.h"
-#include "app/messagebox.h"
 #include "messagebox_recorder.h"
+#include "shell/encoding.h"
+#include "shell/messagebox.h"
 
 #include <QString>
 

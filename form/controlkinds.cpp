@@ -1,0 +1,273 @@
+#include "controlkinds.h"
+
+#include "shell/windowfont.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <limits>
+
+namespace form {
+
+namespace {
+
+struct FontRole {
+    QLatin1StringView name;
+    int characterHeight;
+    bool red;
+};
+
+constexpr FontRole kFontRoles[] = {
+    {QLatin1StringView("heading"), 13, false},
+    {QLatin1StringView("item"), 11, false},
+    {QLatin1StringView("red item"), 11, true},
+};
+
+// The character height of the window's own font.
+constexpr int kWindowCharacterHeight = 11;
+
+void ApplyFontRole(QWidget& widget, shell::WindowFace face)
+{
+    const QString role = widget.property("fontRole").toString();
+    if (role.isEmpty())
+        return;
+    for (const FontRole& font : kFontRoles) {
+        if (role != font.name)
+            continue;
+        widget.setFont(shell::WindowFont(face, font.characterHeight, true));
+        if (font.red) {
+            QPalette palette = widget.palette();
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                palette.setColor(group, QPalette::WindowText, QColor(255, 0, 0));
+                palette.setColor(group, QPalette::ButtonText, QColor(255, 0, 0));
+            }
+            widget.setPalette(palette);
+        }
+        return;
+    }
+    qWarning("Unknown font role %s on %s", qPrintable(role), qPrintable(widget.objectName()));
+}
+
+// Where the design puts a label that had to move, so that a later fit, in another face, starts
+// from there again.
+constexpr char kDesignedPosition[] = "designedPosition";
+
+// A label that stands to the left of its field must not run into it, whatever the font's widths;
+// if it would, it moves left by as much. The design sets some labels' ends right against their
+// fields: those stay.
+void KeepClearOfField(QLabel& label)
+{
+    const QWidget* field = label.buddy();
+    if (!field || field->x() <= label.x() || field->y() > label.geometry().bottom() ||
+        field->geometry().bottom() < label.y())
+        return;
+    const int overlap = label.x() + label.width() - field->x();
+    if (overlap > 0) {
+        if (!label.property(kDesignedPosition).isValid())
+            label.setProperty(kDesignedPosition, label.pos());
+        label.move(std::max(0, label.x() - overlap), label.y());
+    }
+}
+
+// The designed sizes fit the text; the text decides, so no caption is ever cut.
+void FitToText(QLabel& label)
+{
+    const QVariant designed = label.property(kDesignedPosition);
+    if (designed.isValid())
+        label.move(designed.toPoint());
+    label.resize(label.sizeHint());
+    KeepClearOfField(label);
+}
+
+void ApplyKind(QLineEdit& edit)
+{
+    edit.setMaxLength(std::numeric_limits<int>::max());
+}
+
+void ApplyKind(QPlainTextEdit& memo)
+{
+    memo.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo.setTabChangesFocus(true);
+}
+
+void ApplyKind(QLabel& label)
+{
+    // The banner is a label too; it keeps its designed size, which clips the picture.
+    if (!label.pixmap().isNull())
+        return;
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(false);
+    FitToText(label);
+}
+
+void ApplyKind(QPushButton& button)
+{
+    // Outside a dialog Qt presses a button by Enter only when it is an auto-default button.
+    // There is no default button, so Enter in another control still presses nothing.
+    button.setAutoDefault(true);
+    button.setDefault(false);
+}
+
+void ApplyKind(QFrame& frame)
+{
+    // Only the panels: labels and memos are frames too.
+    if (frame.metaObject() != &QFrame::staticMetaObject || frame.frameShape() != QFrame::Panel)
+        return;
+    // In the window's colour, so that the light edges of the raised bevel stand out from the
+    // lighter page as well as the dark ones.
+    frame.setBackgroundRole(QPalette::Button);
+    frame.setAutoFillBackground(true);
+}
+
+// A radio button or check box takes a click anywhere inside its designed width, right of its
+// caption too, not only on the mark and the text as Qt's styles have it. Its text begins four
+// pixels after the mark, as the designed widths expect: the longest captions fill their controls
+// but for a pixel or two.
+class WholeControlClickStyle : public QProxyStyle {
+public:
+    // The same style as the rest of the window, in an instance of its own that this one owns.
+    WholeControlClickStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
+            return kMarkToText;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override
+    {
+        if (element == SE_RadioButtonClickRect || element == SE_CheckBoxClickRect)
+            return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+private:
+    static constexpr int kMarkToText = 4;
+};
+
+void ApplyClickArea(QWidget& root)
+{
+    const QList<QAbstractButton*> buttons = root.findChildren<QAbstractButton*>();
+    QStyle* style = nullptr;
+    for (QAbstractButton* button : buttons) {
+        if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button))
+            continue;
+        if (!style) {
+            // Created after the controls, so the form deletes it after them.
+            style = new WholeControlClickStyle;
+            style->setParent(&root);
+        }
+        button->setStyle(style);
+    }
+}
+
+template <typename Kind> void ApplyToAll(QWidget& root)
+{
+    for (Kind* control : root.findChildren<Kind*>())
+        ApplyKind(*control);
+}
+
+// Keeps a window in the face that suits the screen it stands on. A bitmap face cannot follow a
+// screen that draws other than one device pixel for each pixel of the layout, so when the window
+// moves onto such a screen, or off it, its font, the fonts of its roles and the sizes of its
+// labels change to the other face.
+class WindowFaceWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowFaceWatch(QWidget& window)
+        : QObject(&window), window_(window), face_(shell::WindowFaceFor(window.devicePixelRatioF()))
+    {
+        window.setFont(shell::WindowFont(face_, kWindowCharacterHeight));
+        window.installEventFilter(this);
+    }
+
+    shell::WindowFace face() const { return face_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        // Until it is shown, a window knows no screen of its own.
+        case QEvent::Show:
+        case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        case QEvent::DevicePixelRatioChange:
+#endif
+            if (watched == &window_)
+                follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        const shell::WindowFace face = shell::WindowFaceFor(window_.devicePixelRatioF());
+        if (face == face_)
+            return;
+        face_ = face;
+        window_.setFont(shell::WindowFont(face_, kWindowCharacterHeight));
+        for (QWidget* widget : window_.findChildren<QWidget*>())
+            ApplyFontRole(*widget, face_);
+        for (QLabel* label : window_.findChildren<QLabel*>()) {
+            if (label->pixmap().isNull())
+                FitToText(*label);
+        }
+    }
+
+    QWidget& window_;
+    shell::WindowFace face_;
+};
+
+// The face that the window holding `widget` is kept in, or where none keeps it, the one for the
+// widget's screen.
+shell::WindowFace FaceOf(const QWidget& widget)
+{
+    const auto* watch =
+        widget.window()->findChild<const WindowFaceWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    return watch ? watch->face() : shell::WindowFaceFor(widget.devicePixelRatioF());
+}
+
+} // namespace
+
+void UseWindowFace(QWidget& window)
+{
+    if (!window.findChild<WindowFaceWatch*>(QString(), Qt::FindDirectChildrenOnly))
+        new WindowFaceWatch(window);
+}
+
+void ApplyControlKinds(QWidget& root)
+{
+    const shell::WindowFace face = FaceOf(root);
+    for (QWidget* widget : root.findChildren<QWidget*>())
+        ApplyFontRole(*widget, face);
+    // Labels are sized after their fonts are set.
+    ApplyToAll<QLineEdit>(root);
+    ApplyToAll<QPlainTextEdit>(root);
+    ApplyToAll<QLabel>(root);
+    ApplyToAll<QPushButton>(root);
+    ApplyToAll<QFrame>(root);
+    ApplyClickArea(root);
+}
+
+} // namespace form
+
+#include "controlkinds.moc"

@@ -1,0 +1,175 @@
+#include "form/openpassport.h"
+
+#include "fillform.h"
+#include "findcontrol.h"
+#include "form/form1.h"
+#include "passport/check.h"
+#include "passport/cp1251.h"
+#include "passport/entries.h"
+#include "passport/read.h"
+#include "shell/encoding.h"
+#include "shell/guarded.h"
+#include "shell/messagebox.h"
+#include "shell/openfile.h"
+#include "shell/whenshown.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace passport;
+
+namespace form {
+
+namespace {
+
+// At most this many problems are listed; the rest are counted.
+constexpr std::size_t kListedProblems = 15;
+
+constexpr std::string_view kRefusedCaption = "Ошибка чтения электронного паспорта работы"_cp1251;
+constexpr std::string_view kOpenedCaption =
+    "Результат открытия электронного паспорта работы"_cp1251;
+
+// The line of the file at which each entry begins, as the record was read from it: the writer
+// gives every entry one line, and a memo one more for each of its breaks.
+std::array<int, kEntries.size()> EntryLines(const TPassport& record)
+{
+    std::array<int, kEntries.size()> lines{};
+    int line = 1;
+    for (std::size_t e = 0; e < kEntries.size(); ++e) {
+        lines[e] = line;
+        ++line;
+        if (kEntries[e].kind == FieldKind::Memo) {
+            const std::string& value = record.*kEntries[e].text;
+            for (std::size_t at = value.find("\r\n"); at != std::string::npos;
+                 at = value.find("\r\n", at + 2))
+                ++line;
+        }
+    }
+    return lines;
+}
+
+std::size_t IndexOf(const Entry& entry)
+{
+    return static_cast<std::size_t>(&entry - kEntries.data());
+}
+
+// Records that the reader takes in, but that the form cannot show as they are.
+std::vector<ReadProblem> FormProblems(const QWidget& controls, const TPassport& record)
+{
+    const std::array<int, kEntries.size()> lines = EntryLines(record);
+    std::vector<ReadProblem> problems;
+    for (const Entry* extra : ExtraChoices(controls, record)) {
+        problems.push_back({lines[IndexOf(*extra)],
+                            std::string("флажок «"_cp1251) + std::string(extra->label) +
+                                std::string("» тоже TRUE, а выбрать можно только один"_cp1251)});
+    }
+    return problems;
+}
+
+std::string ProblemLine(const ReadProblem& problem)
+{
+    if (problem.line > 0)
+        return std::string("Строка "_cp1251) + std::to_string(problem.line) + ": " +
+               problem.message;
+    // A problem of the whole file reads as a sentence of its own.
+    QString sentence = shell::FromCp1251(problem.message);
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    return shell::ToCp1251(sentence);
+}
+
+// The problems omitted by the reader all lie after those it kept, so the first ones of those kept
+// and the form's own are the first ones of all.
+Notice Refusal(const std::string& fileName, std::vector<ReadProblem> problems, std::size_t omitted)
+{
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const ReadProblem& a, const ReadProblem& b) { return a.line < b.line; });
+    std::string text = std::string("Файл "_cp1251) + fileName;
+    text += " не открыт: в нём ошибки."_cp1251;
+    const std::size_t listed = std::min(problems.size(), kListedProblems);
+    for (std::size_t i = 0; i < listed; ++i)
+        text += '\r' + ProblemLine(problems[i]);
+    if (const std::size_t rest = problems.size() - listed + omitted; rest > 0)
+        text += std::string("\rЕщё ошибок: "_cp1251) + std::to_string(rest);
+    return {text, std::string(kRefusedCaption), kIconError};
+}
+
+// The label that names a memo on the form, "1.3. Краткое описание работы".
+std::string MemoLabel(const QWidget& controls, const Entry& memo)
+{
+    if (const QLabel* label = LabelOf(controls, FindControl<QPlainTextEdit>(controls, memo.name)))
+        return shell::ToCp1251(label->text());
+    return std::string(memo.name);
+}
+
+// Says which memos may end elsewhere. The reader reports such a memo at the line where it took
+// the next entry to begin.
+Notice AmbiguityWarning(const QWidget& controls, const std::string& fileName,
+                        const TPassport& record, const std::vector<ReadProblem>& ambiguities)
+{
+    const std::array<int, kEntries.size()> lines = EntryLines(record);
+    std::string text = std::string("Электронный паспорт работы открыт из файла "_cp1251);
+    text += fileName + ".";
+    for (const ReadProblem& problem : ambiguities) {
+        const auto memo = std::find_if(kFields.begin(), kFields.end(), [&](const Entry& field) {
+            return field.kind == FieldKind::Memo && lines[IndexOf(field) + 1] == problem.line;
+        });
+        if (memo == kFields.end()) {
+            text += '\r' + ProblemLine(problem);
+            continue;
+        }
+        text += "\rПоле «"_cp1251;
+        text += MemoLabel(controls, *memo);
+        text += "» можно прочесть по-разному: проверьте, где кончается его текст."_cp1251;
+    }
+    return {text, std::string(kOpenedCaption), shell::kIconWarning};
+}
+
+} // namespace
+
+std::string BoxFileName(const std::filesystem::path& path)
+{
+    return shell::ToCp1251(QFile::decodeName(QByteArray::fromStdString(path.filename().native())));
+}
+
+std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& path)
+{
+    const QWidget& controls = form.controls();
+    // Only the problems that the box lists are kept; the rest are counted.
+    const ReadResult read = ReadPassport(shell::ReadPassportBytes(path), kListedProblems);
+
+    std::vector<ReadProblem> problems = FormProblems(controls, read.passport);
+    std::vector<ReadProblem> ambiguities;
+    for (const ReadProblem& problem : read.problems)
+        (IsAmbiguity(problem) ? ambiguities : problems).push_back(problem);
+    if (!problems.empty() || read.omittedProblems > 0)
+        return Refusal(BoxFileName(path), std::move(problems), read.omittedProblems);
+
+    FillPassport(form, read.passport);
+    if (!ambiguities.empty())
+        return AmbiguityWarning(controls, BoxFileName(path), read.passport, ambiguities);
+    return std::nullopt;
+}
+
+void OpenOnStart(TForm1& form, const std::filesystem::path& path)
+{
+    std::function<void()> report;
+    try {
+        if (std::optional<Notice> notice = OpenPassport(form, path)) {
+            report = [notice = std::move(*notice)] {
+                shell::ShowMessageBox(notice.text, notice.caption, notice.flags);
+            };
+        }
+    } catch (...) {
+        report = [error = std::current_exception()] { shell::ReportEscapedError(error); };
+    }
+    if (report)
+        shell::WhenShown(form, std::move(report));
+}
+
+} // namespace form

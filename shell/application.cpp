@@ -1,0 +1,71 @@
+#include "application.h"
+
+#include "about/about.h"
+#include "errortext.h"
+#include "passport/check.h"
+#include "passport/cp1251.h"
+#include "shell/encoding.h"
+#include "shell/guarded.h"
+#include "shell/messagebox.h"
+#include "title.h"
+
+#include <QIcon>
+#include <QWidget>
+#include <cstdio>
+
+static void InitIconResource()
+{
+    // The resource lives in a static library, whose registration the linker would drop.
+    Q_INIT_RESOURCE(icon);
+}
+
+namespace shell {
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(ApplicationTitle(QCoreApplication::applicationFilePath()))
+{
+    InitIconResource();
+    // The icon of every window and of the task bar entry. Where it cannot be loaded, Qt leaves
+    // the window system's generic icon in its place.
+    setWindowIcon(QIcon(QStringLiteral(":/icon/passport.ico")));
+    // Wayland knows a window's program by this name alone, and finds its menu entry and icon by it.
+    setDesktopFileName(QString::fromUtf8(about::kDesktopId));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportUnhandledError(std::current_exception());
+    }
+    return false;
+}
+
+void TApplication::ReportUnhandledError(const std::exception_ptr& error)
+{
+    try {
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        const std::string text =
+            UnhandledErrorText(passport::Utf8ToCp1251(DescribeError(error).message));
+        ShowMessageBox(text, ToCp1251(title_), passport::kIconError);
+    } catch (const std::exception& e) {
+        // The report itself failed (out of memory): the error still must not pass silently, nor
+        // escape into Qt.
+        std::fprintf(stderr, "%s: cannot report an error: %s\n", qPrintable(title_), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: cannot report an error\n", qPrintable(title_));
+    }
+}
+
+void ReportEscapedError(const std::exception_ptr& error)
+{
+    if (auto* app = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+        app->ReportUnhandledError(error);
+        return;
+    }
+    std::rethrow_exception(error);
+}
+
+} // namespace shell

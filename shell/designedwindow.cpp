@@ -1,0 +1,190 @@
+#include "shell/designedwindow.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace shell {
+
+QRect FitIntoArea(const QRect& frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame;
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        const int fitted = std::min(length, areaLength);
+        return std::pair(std::clamp(start, areaStart, areaStart + areaLength - fitted), fitted);
+    };
+    const auto [x, width] = fit(frame.x(), frame.width(), area.x(), area.width());
+    const auto [y, height] = fit(frame.y(), frame.height(), area.y(), area.height());
+    return QRect(x, y, width, height);
+}
+
+DesignedWindow::DesignedWindow(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    for (QWidget* w : {static_cast<QWidget*>(this), viewport(), client_}) {
+        w->setBackgroundRole(QPalette::Button);
+        w->setAutoFillBackground(true);
+    }
+    client_->installEventFilter(this);
+    setWidget(client_);
+}
+
+void DesignedWindow::setDesignedBounds(int left, int top, int width, int height, QSize clientSize)
+{
+    designedFrame_ = QRect(left, top, width, height);
+    designedClient_ = clientSize;
+    framePending_ = true;
+    // The window opens on the screen that holds the middle of its frame.
+    const QScreen* screen = QGuiApplication::screenAt(designedFrame_.center());
+    fitToScreen(screen ? screen : QGuiApplication::primaryScreen());
+}
+
+void DesignedWindow::fitToScreen(const QScreen* screen)
+{
+    frame_ = screen ? FitIntoArea(designedFrame_, screen->availableGeometry()) : designedFrame_;
+    // A top-level widget's position is that of its frame; its size is that of the client area.
+    // Until the window manager has framed the window, the frame is taken to be as wide as the
+    // designed one.
+    move(frame_.topLeft());
+    resize(designedClient_ - (designedFrame_.size() - frame_.size()));
+}
+
+QSize DesignedWindow::scrollRange() const
+{
+    QSize range(0, 0);
+    for (const QObject* child : client_->children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (!control || control->isWindow() || control->isHidden())
+            continue;
+        const QRect g = control->geometry();
+        range = range.expandedTo(QSize(g.x() + g.width(), g.y() + g.height()));
+    }
+    return range;
+}
+
+bool DesignedWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // QScrollArea recomputes its scroll bars from the client's new minimum size.
+        updateRange();
+        break;
+    case QEvent::Show:
+        updateRange();
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::event(event);
+}
+
+bool DesignedWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            if (framePending_)
+                fitFrame();
+            else if (!resizePending_)
+                settle();
+        } else if (event->type() == QEvent::Resize) {
+            // The window system has resized the window; the expose that follows paints it.
+            resizePending_ = false;
+        }
+    } else if (watched == client_) {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (event->type() == QEvent::ChildAdded && child->isWidgetType())
+                child->installEventFilter(this);
+            scheduleRangeUpdate();
+        }
+    } else {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            scheduleRangeUpdate();
+            break;
+        default:
+            break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void DesignedWindow::scheduleRangeUpdate()
+{
+    // Posted layout requests are merged, so a form that builds a hundred controls computes its
+    // range once.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void DesignedWindow::updateRange()
+{
+    client_->setMinimumSize(scrollRange());
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds kResizeAnswerWait{1000};
+
+} // namespace
+
+void DesignedWindow::fitFrame()
+{
+    // The frame is known once the window manager has put the window into it and the window is
+    // on screen. A window opened maximised or minimised keeps the size the window manager gave.
+    framePending_ = false;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        settle();
+        return;
+    }
+    // The screen the window manager put the window on, whose work area is known by now.
+    if (const QScreen* screen = windowHandle()->screen())
+        frame_ = FitIntoArea(designedFrame_, screen->availableGeometry());
+    const QMargins frame = windowHandle()->frameMargins();
+    QSize client(frame_.width() - frame.left() - frame.right(),
+                 frame_.height() - frame.top() - frame.bottom());
+    // At a fractional scale Qt rounds each margin to whole pixels of its own, so a frame pressed
+    // against the screen's edge could come out one device pixel beyond it. One pixel less keeps
+    // it inside; a frame that fits as designed keeps its size.
+    const qreal scale = windowHandle()->devicePixelRatio();
+    if (scale != std::floor(scale)) {
+        if (frame_.width() != designedFrame_.width() || frame_.x() != designedFrame_.x())
+            client.rwidth() -= 1;
+        if (frame_.height() != designedFrame_.height() || frame_.y() != designedFrame_.y())
+            client.rheight() -= 1;
+    }
+    if (client.isValid() && client != size()) {
+        resize(client);
+        resizePending_ = true;
+        // Should the window system never answer, the window stands as it is.
+        QTimer::singleShot(kResizeAnswerWait, this, [this] {
+            resizePending_ = false;
+            settle();
+        });
+    }
+    if (frameGeometry().topLeft() != frame_.topLeft())
+        move(frame_.topLeft());
+    if (!resizePending_)
+        settle();
+}
+
+void DesignedWindow::settle()
+{
+    if (settled_)
+        return;
+    settled_ = true;
+    // Queued from an expose, so that it runs once the window has painted what was exposed.
+    QMetaObject::invokeMethod(this, &DesignedWindow::settled, Qt::QueuedConnection);
+}
+
+} // namespace shell

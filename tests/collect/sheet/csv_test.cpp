@@ -1,0 +1,61 @@
+#include "tools/collect/sheet/csv.h"
+
+#include <gtest/gtest.h>
+
+namespace sheet {
+namespace {
+
+// The CSV row of one cell.
+std::string CellAsCsv(const std::string& cell, char delimiter)
+{
+    std::string csv;
+    AppendCsvRow(csv, std::vector{cell}, delimiter);
+    return csv;
+}
+
+TEST(FormatCsv, NeutralisesFormulasAndQuotesForTheDelimiter)
+{
+    struct Case {
+        std::string cell;
+        char delimiter;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"=1+1", ',', "'=1+1\r\n"},
+        {"+SUM(A1)", ',', "'+SUM(A1)\r\n"},
+        {"-2+3", ',', "'-2+3\r\n"},
+        {"@SUM(A1)", ',', "'@SUM(A1)\r\n"},
+        {"\tx", ',', "'\tx\r\n"},
+        {"\rx", ',', "\"'\rx\"\r\n"},
+        {"=HYPERLINK(\"http://a/\",\"b\")", ',',
+         "\"'=HYPERLINK(\"\"http://a/\"\",\"\"b\"\")\"\r\n"},
+        {"a=b", ',', "a=b\r\n"},
+        {"", ',', "\r\n"},
+        {" =1", ',', " =1\r\n"},
+        {"a,b", ',', "\"a,b\"\r\n"},
+        {"a,b", ';', "a,b\r\n"},
+        {"a;b", ';', "\"a;b\"\r\n"},
+        {"a;b", ',', "a;b\r\n"},
+        {"-1;2", ';', "\"'-1;2\"\r\n"},
+        {"line\nline", ';', "\"line\nline\"\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CellAsCsv(c.cell, c.delimiter), c.csv) << c.cell << " with " << c.delimiter;
+}
+
+TEST(FormatCsv, SeparatesCellsByTheDelimiter)
+{
+    const std::vector<Column> columns{{"A", false}, {"B", false}};
+    const std::vector<std::string> row{"1", "2"};
+    std::string csv = CsvHeader(columns);
+    AppendCsvRow(csv, row);
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "A,B\r\n1,2\r\n");
+    csv = CsvHeader(columns, ';');
+    AppendCsvRow(csv, row, ';');
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "A;B\r\n1;2\r\n");
+}
+
+} // namespace
+} // namespace sheet
