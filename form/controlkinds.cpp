@@ -21,7 +21,7 @@ namespace {
 
 struct FontRole {
     QLatin1StringView name;
-    int pixelSize;
+    int characterHeight;
     bool red;
 };
 
@@ -31,7 +31,10 @@ constexpr FontRole kFontRoles[] = {
     {QLatin1StringView("red item"), 11, true},
 };
 
-void ApplyFontRole(QWidget& widget)
+// The character height of the window's own font.
+constexpr int kWindowCharacterHeight = 11;
+
+void ApplyFontRole(QWidget& widget, shell::WindowFace face)
 {
     const QString role = widget.property("fontRole").toString();
     if (role.isEmpty())
@@ -39,7 +42,7 @@ void ApplyFontRole(QWidget& widget)
     for (const FontRole& font : kFontRoles) {
         if (role != font.name)
             continue;
-        widget.setFont(shell::WindowFont(font.pixelSize, true));
+        widget.setFont(shell::WindowFont(face, font.characterHeight, true));
         if (font.red) {
             QPalette palette = widget.palette();
             for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -53,18 +56,35 @@ void ApplyFontRole(QWidget& widget)
     qWarning("Unknown font role %s on %s", qPrintable(role), qPrintable(widget.objectName()));
 }
 
+// Where the design puts a label that had to move, so that a later fit, in another face, starts
+// from there again.
+constexpr char kDesignedPosition[] = "designedPosition";
+
 // A label that stands to the left of its field must not run into it, whatever the font's widths;
-// if it would, it moves left by as much.
+// if it would, it moves left by as much. The design sets some labels' ends right against their
+// fields: those stay.
 void KeepClearOfField(QLabel& label)
 {
-    constexpr int kGap = 2;
     const QWidget* field = label.buddy();
     if (!field || field->x() <= label.x() || field->y() > label.geometry().bottom() ||
         field->geometry().bottom() < label.y())
         return;
-    const int overlap = label.x() + label.width() + kGap - field->x();
-    if (overlap > 0)
+    const int overlap = label.x() + label.width() - field->x();
+    if (overlap > 0) {
+        if (!label.property(kDesignedPosition).isValid())
+            label.setProperty(kDesignedPosition, label.pos());
         label.move(std::max(0, label.x() - overlap), label.y());
+    }
+}
+
+// The designed sizes fit the text; the text decides, so no caption is ever cut.
+void FitToText(QLabel& label)
+{
+    const QVariant designed = label.property(kDesignedPosition);
+    if (designed.isValid())
+        label.move(designed.toPoint());
+    label.resize(label.sizeHint());
+    KeepClearOfField(label);
 }
 
 void ApplyKind(QLineEdit& edit)
@@ -88,9 +108,7 @@ void ApplyKind(QLabel& label)
         return;
     label.setTextFormat(Qt::PlainText);
     label.setWordWrap(false);
-    // The designed sizes fit the text; the text decides, so no caption is ever cut.
-    label.resize(label.sizeHint());
-    KeepClearOfField(label);
+    FitToText(label);
 }
 
 void ApplyKind(QPushButton& button)
@@ -113,11 +131,21 @@ void ApplyKind(QFrame& frame)
 }
 
 // A radio button or check box takes a click anywhere inside its designed width, right of its
-// caption too, not only on the mark and the text as Qt's styles have it.
+// caption too, not only on the mark and the text as Qt's styles have it. Its text begins four
+// pixels after the mark, as the designed widths expect: the longest captions fill their controls
+// but for a pixel or two.
 class WholeControlClickStyle : public QProxyStyle {
 public:
     // The same style as the rest of the window, in an instance of its own that this one owns.
     WholeControlClickStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
+            return kMarkToText;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
 
     QRect subElementRect(SubElement element, const QStyleOption* option,
                          const QWidget* widget) const override
@@ -126,6 +154,9 @@ public:
             return option->rect;
         return QProxyStyle::subElementRect(element, option, widget);
     }
+
+private:
+    static constexpr int kMarkToText = 4;
 };
 
 void ApplyClickArea(QWidget& root)
@@ -150,12 +181,84 @@ template <typename Kind> void ApplyToAll(QWidget& root)
         ApplyKind(*control);
 }
 
+// Keeps a window in the face that suits the screen it stands on. A bitmap face cannot follow a
+// screen that draws other than one device pixel for each pixel of the layout, so when the window
+// moves onto such a screen, or off it, its font, the fonts of its roles and the sizes of its
+// labels change to the other face.
+class WindowFaceWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowFaceWatch(QWidget& window)
+        : QObject(&window), window_(window), face_(shell::WindowFaceFor(window.devicePixelRatioF()))
+    {
+        window.setFont(shell::WindowFont(face_, kWindowCharacterHeight));
+        window.installEventFilter(this);
+    }
+
+    shell::WindowFace face() const { return face_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        // Until it is shown, a window knows no screen of its own.
+        case QEvent::Show:
+        case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        case QEvent::DevicePixelRatioChange:
+#endif
+            if (watched == &window_)
+                follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        const shell::WindowFace face = shell::WindowFaceFor(window_.devicePixelRatioF());
+        if (face == face_)
+            return;
+        face_ = face;
+        window_.setFont(shell::WindowFont(face_, kWindowCharacterHeight));
+        for (QWidget* widget : window_.findChildren<QWidget*>())
+            ApplyFontRole(*widget, face_);
+        for (QLabel* label : window_.findChildren<QLabel*>()) {
+            if (label->pixmap().isNull())
+                FitToText(*label);
+        }
+    }
+
+    QWidget& window_;
+    shell::WindowFace face_;
+};
+
+// The face that the window holding `widget` is kept in, or where none keeps it, the one for the
+// widget's screen.
+shell::WindowFace FaceOf(const QWidget& widget)
+{
+    const auto* watch =
+        widget.window()->findChild<const WindowFaceWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    return watch ? watch->face() : shell::WindowFaceFor(widget.devicePixelRatioF());
+}
+
 } // namespace
+
+void UseWindowFace(QWidget& window)
+{
+    if (!window.findChild<WindowFaceWatch*>(QString(), Qt::FindDirectChildrenOnly))
+        new WindowFaceWatch(window);
+}
 
 void ApplyControlKinds(QWidget& root)
 {
+    const shell::WindowFace face = FaceOf(root);
     for (QWidget* widget : root.findChildren<QWidget*>())
-        ApplyFontRole(*widget);
+        ApplyFontRole(*widget, face);
     // Labels are sized after their fonts are set.
     ApplyToAll<QLineEdit>(root);
     ApplyToAll<QPlainTextEdit>(root);
@@ -166,3 +269,5 @@ void ApplyControlKinds(QWidget& root)
 }
 
 } // namespace form
+
+#include "controlkinds.moc"

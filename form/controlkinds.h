@@ -9,7 +9,12 @@ namespace form {
 // limit, memos that wrap and take Tab for moving on, plain labels sized to their text, a button
 // that Enter presses only while it has the focus, panels in the window's colour, radio buttons
 // and check boxes that a click anywhere inside their width sets. Controls whose "fontRole"
-// property is "heading", "item" or "red item" get that font.
+// property is "heading", "item" or "red item" get that font, in the face of the window.
 void ApplyControlKinds(QWidget& root);
+
+// Sets the window's font in the face that suits the screen it stands on, and keeps the window in
+// that face: moved to a screen that needs the other one, the window, the controls of the parts
+// built so far and their labels change to it. Later parts take the window's face.
+void UseWindowFace(QWidget& window);
 
 } // namespace form

@@ -12,7 +12,6 @@
 #include "readform.h"
 #include "shell/guarded.h"
 #include "shell/messagebox.h"
-#include "shell/windowfont.h"
 #include "ui_form1.h"
 #include "ui_page2.h"
 #include "ui_page3.h"
@@ -50,7 +49,7 @@ TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent), ui_(std::make_u
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Электронный паспорт работы "));
-    setFont(shell::WindowFont(11));
+    UseWindowFace(*this);
     setDesignedBounds(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight,
                       QSize(kClientWidth, kClientHeight));
 

@@ -24,9 +24,10 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/strip-comment.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # Homepage: project()'s HOMEPAGE_URL, left out while there is none.
-# The libraries come from dpkg-shlibdeps; the font of the window is no library and is named here.
+# The libraries come from dpkg-shlibdeps. The window's bitmap face is in the package; the outline
+# face that takes its place on screens of a higher pixel ratio is no library and is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-paratype)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 # The launcher finds the documents folder with xdg-user-dir, and falls back to the home folder.
 # On a Wayland desktop Qt needs its Wayland plugin to run natively; without it, it runs through
 # XWayland.

@@ -8,17 +8,20 @@
 #   package  the manual pages, menu icons and the .deb           make package (with run)
 #   test     the tests, on top of run and package                make test
 #   bench    the benchmarks, on top of run                       make bench
-#   windows  the Windows build, cross-compiled here: empty until that build comes
+#   windows  the Windows build and its tests under wine         make windows
 set -euo pipefail
 
 group_run=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libfontconfig-dev zlib1g-dev
-    # The window's face: without it the labels are drawn in a stand-in of about its width.
-    fonts-paratype
+    # The window's face: the bitmap face made at build time from Wine's, and the outline face
+    # that takes its place on HiDPI screens. fontTools needs either SciPy or munkres, and apt
+    # would take SciPy with its numerical libraries: a few hundred megabytes more.
+    fonts-wine python3-fonttools python3-munkres fonts-liberation2
 )
 group_package=(
-    dpkg-dev scdoc librsvg2-bin
+    # cpack asks file which installed files are programs, for dpkg-shlibdeps.
+    dpkg-dev file scdoc librsvg2-bin
 )
 group_test=(
     libgtest-dev libgmock-dev python3
@@ -29,8 +32,8 @@ group_test=(
     openbox xfwm4 metacity
     # Screen-reader names over AT-SPI, on a D-Bus session of the tests' own.
     dbus-daemon dbus-x11 at-spi2-core python3-pyatspi
-    # The collector's tables read back, against a reference writer, and printed.
-    libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui poppler-utils
+    # The collector's tables read back and printed.
+    python3-openpyxl libreoffice-calc-nogui poppler-utils
     # The installed tree and the .deb: validators, lintian, man, the launcher's documents folder,
     # the menu entry and MIME type among other programs', the window on a headless Wayland.
     desktop-file-utils appstream lintian man-db xdg-user-dirs
@@ -41,8 +44,13 @@ group_bench=(
     libbenchmark-dev python3
     # The GUI benchmarks watch a private X server's windows and click through XTEST.
     xvfb x11-xkb-utils xkb-data libx11-dev libxdamage-dev libxtst-dev
+    # The save benchmark's floor draws its button in PT Sans.
+    fonts-paratype
 )
 group_windows=(
+    # The cross compiler (POSIX threads), GoogleTest's sources to build for Windows, wine to run
+    # the tests; the installer's makensis and the collector's zlib for the Windows programs.
+    g++-mingw-w64-x86-64-posix googletest wine wine64 nsis libz-mingw-w64-dev
 )
 
 usage() {

@@ -11,6 +11,7 @@
 #include "passport/file.h"
 #include "passport/read.h"
 #include "sample_passports.h"
+#include "tools/collect/pool/thread_count.h"
 
 #include <algorithm>
 #include <chrono>
@@ -295,8 +296,9 @@ int main()
     const fs::path work = fs::temp_directory_path() / ("bench_collect_" + std::to_string(getpid()));
     fs::create_directories(work);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("nproc %ld, hardware threads %u\n", ::sysconf(_SC_NPROCESSORS_ONLN),
-                std::thread::hardware_concurrency());
+    std::printf("nproc %ld, hardware threads %u, CPUs this process may use %u\n",
+                ::sysconf(_SC_NPROCESSORS_ONLN), std::thread::hardware_concurrency(),
+                pool::UsableCpus());
     int failures = AgainstTheFloor(work);
     failures += TenThousand(work);
     failures += Copies(work);

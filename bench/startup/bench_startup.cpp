@@ -133,7 +133,7 @@ int main(int argc, char* argv[])
 
     const std::array<Subject, kSubjects> subjects{{
         {"empty window", PASSPORT_FLOOR, nullptr},
-        {"one PT Sans 11 px label", PASSPORT_FLOOR, "--label"},
+        {"one MS Sans Serif 13 px label", PASSPORT_FLOOR, "--label"},
         {"passport", argc > 2 ? argv[2] : PASSPORT_PROGRAM, nullptr},
     }};
     // samples[run][subject]

@@ -20,6 +20,7 @@ TEST(ParseArguments, AcceptsFilesFoldersAndAnOutput)
         {{"dir", "-o", "t.CSV"}, {"dir"}, "t.CSV", TableFormat::Csv},
         {{"-ot.xlsx", "dir"}, {"dir"}, "t.xlsx", TableFormat::Xlsx},
         {{"--output=t.Xlsx", "dir"}, {"dir"}, "t.Xlsx", TableFormat::Xlsx},
+        {{"--output", "t.csv", "dir"}, {"dir"}, "t.csv", TableFormat::Csv},
         {{"--", "-o", "dir"}, {"-o", "dir"}, "", TableFormat::Csv},
     };
     for (const Case& c : cases) {
@@ -39,6 +40,10 @@ TEST(ParseArguments, RefusesBadUsageInPlainWords)
         {{}, "не указано ни одного файла или папки с паспортами"},
         {{"-o", "t.csv"}, "не указано ни одного файла или папки с паспортами"},
         {{"dir", "-o"}, "после -o нужно имя файла таблицы"},
+        {{"dir", "--output"}, "после --output нужно имя файла таблицы"},
+        {{"dir", "--delimiter"}, "после --delimiter нужен разделитель: «,» или «;»"},
+        {{"--delimiter=;", "--delimiter", ";", "dir"}, "разделитель указан дважды"},
+        {{"--outputs=t.csv", "dir"}, "неизвестный ключ --outputs=t.csv"},
         {{"-o", "t.ods", "dir"}, "файл таблицы должен кончаться на .xlsx или .csv: t.ods"},
         {{"-o", "a.csv", "-o", "b.csv", "dir"}, "файл таблицы указан дважды"},
         {{"--output=", "dir"}, "пустое имя файла таблицы"},

@@ -1,25 +1,27 @@
-// The workbook that the tool writes itself, against the one that libxlsxwriter writes of the
-// same rows in its constant-memory mode: every part the same, byte for byte, for rows that try
-// the escaping, heights and widths, and for a sheet deflated in many segments on any number of
-// threads. The archive is read back here with its CRCs and sizes checked.
-#include "tools/collect/output.h"
-#include "tools/collect/xlsx.h"
-#include "tools/collect/zip.h"
+// The workbook that the tool writes, against the ones that libxlsxwriter 1.1.4 wrote of the same
+// rows in its constant-memory mode (data/, see its README): every part the same, byte for byte,
+// for rows that try the escaping, heights and widths, and for a sheet deflated in many segments
+// on any number of threads. Archives are read back here with their CRCs and sizes checked.
+#include "tools/collect/sheet/error.h"
+#include "tools/collect/sheet/xlsx.h"
+#include "tools/collect/sheet/zip.h"
+#include "tools/collect/xlsx_table.h"
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
-#include <unistd.h>
-#include <xlsxwriter.h>
 #include <zlib.h>
 
 namespace passport::collect {
 namespace {
+
+using sheet::ByteSink;
+using sheet::kZipLimit;
+using sheet::ParallelDeflate;
+using sheet::XlsxBook;
+using sheet::ZipWriter;
 
 constexpr std::time_t kCreated = 1766400000; // 2025-12-22
 
@@ -102,62 +104,11 @@ std::string ReadAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The same book through libxlsxwriter, as the tool wrote it before it wrote books itself.
-std::string Reference(const std::vector<std::vector<std::string>>& rows,
-                      const std::vector<double>& widths)
+// The book that libxlsxwriter wrote of TryingRows(rows), with the widths of Widths().
+std::string Reference(std::size_t rows)
 {
-    const std::vector<Column>& columns = TableColumns();
-    char folder[] = "/tmp/xlsx-reference-XXXXXX";
-    EXPECT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/book.xlsx";
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = folder;
-    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
-    lxw_doc_properties properties{};
-    properties.created = kCreated;
-    workbook_set_properties(book, &properties);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Паспорта");
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    format_set_text_wrap(header);
-    format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format* wrapped = workbook_add_format(book);
-    format_set_text_wrap(wrapped);
-    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format* plain = workbook_add_format(book);
-    format_set_align(plain, LXW_ALIGN_VERTICAL_TOP);
-    const auto last = static_cast<lxw_col_t>(columns.size() - 1);
-    std::vector<std::string> titles;
-    std::vector<Column> headerKinds = columns;
-    for (lxw_col_t c = 0; c <= last; ++c) {
-        titles.push_back(columns[c].title);
-        headerKinds[c].multiline = true;
-        worksheet_set_column(sheet, c, c, widths[c], columns[c].multiline ? wrapped : plain);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()), last);
-    const auto write = [&](const std::vector<std::string>& cells, lxw_row_t r, double height,
-                           lxw_format* format) {
-        if (height > 0)
-            worksheet_set_row(sheet, r, height, nullptr);
-        for (lxw_col_t c = 0; c <= last; ++c) {
-            if (!cells[c].empty()) {
-                EXPECT_EQ(worksheet_write_string(sheet, r, c, cells[c].c_str(),
-                                                 format != nullptr      ? format
-                                                 : columns[c].multiline ? wrapped
-                                                                        : plain),
-                          LXW_NO_ERROR);
-            }
-        }
-    };
-    write(titles, 0, RowHeight(titles, headerKinds, widths), header);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        write(rows[r], static_cast<lxw_row_t>(r + 1), RowHeight(rows[r], columns, widths), nullptr);
-    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
-    std::string bytes = ReadAll(path);
-    std::filesystem::remove_all(folder);
-    return bytes;
+    return ReadAll(std::string(COLLECT_TEST_DATA) + "/libxlsxwriter-" + std::to_string(rows) +
+                   "-rows.xlsx");
 }
 
 std::string Book(const std::vector<std::vector<std::string>>& rows,
@@ -167,12 +118,13 @@ std::string Book(const std::vector<std::vector<std::string>>& rows,
     const std::vector<Column>& columns = TableColumns();
     std::string bytes;
     const ByteSink sink = [&](std::string_view part) { bytes += part; };
-    XlsxBook book(sink, threads, kCreated, segment, limit);
+    XlsxBook book(sink, kSheetName, threads, kCreated, segment, limit);
     book.begin(columns, widths, rows.size());
     // In parts of a few rows, as the reading threads hand them over.
     std::string part;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        AppendXlsxRow(part, r + 1, rows[r], columns, RowHeight(rows[r], columns, widths));
+        sheet::AppendXlsxRow(part, r + 1, rows[r], columns,
+                             sheet::RowHeight(rows[r], columns, widths));
         if (r % 3 == 2 || r + 1 == rows.size())
             book.add(std::exchange(part, std::string()));
     }
@@ -182,8 +134,8 @@ std::string Book(const std::vector<std::vector<std::string>>& rows,
 
 // Rows whose cells try what a sheet's XML must escape or keep, and rows of a few lines. Text that
 // reads like a character escape (_x0041_) is left out: libxlsxwriter writes it as it stands,
-// which spreadsheet programs show as the character, and this writer escapes it; the printed
-// table's test shows it as written.
+// which spreadsheet programs show as the character, and this writer escapes it; the sheet's
+// cell text test and the printed table's test show it as written.
 std::vector<std::vector<std::string>> TryingRows(std::size_t count)
 {
     const std::vector<std::string> texts = {"=1+1",      "a\rb",
@@ -221,7 +173,7 @@ std::vector<double> Widths(const std::vector<std::vector<std::string>>& rows)
     return ColumnWidths(TableColumns(), longest);
 }
 
-TEST(XlsxBook, EveryPartIsTheSameAsLibxlsxwriterWritesForTheSameRows)
+TEST(XlsxBook, EveryPartIsTheSameAsLibxlsxwriterWroteForTheSameRows)
 {
     struct Case {
         std::size_t rows;
@@ -234,7 +186,9 @@ TEST(XlsxBook, EveryPartIsTheSameAsLibxlsxwriterWritesForTheSameRows)
                      " threads, segments of " + std::to_string(c.segment));
         const auto rows = TryingRows(c.rows);
         const auto widths = Widths(rows);
-        const auto expected = Unzip(Reference(rows, widths));
+        const std::string reference = Reference(c.rows);
+        ASSERT_FALSE(reference.empty()) << "no book of libxlsxwriter's for " << c.rows << " rows";
+        const auto expected = Unzip(reference);
         const auto parts = Unzip(Book(rows, widths, c.threads, c.segment));
         ASSERT_EQ(parts.size(), expected.size());
         for (const auto& [name, bytes] : expected) {
@@ -259,8 +213,8 @@ void ExpectTooLarge(const std::function<void()>& write, const std::string& what)
     try {
         write();
         ADD_FAILURE() << what << ": not refused";
-    } catch (const SourceFailure& failure) {
-        EXPECT_EQ(failure.message, kZipTooLarge) << what;
+    } catch (const sheet::Error& error) {
+        EXPECT_EQ(error.kind(), sheet::Error::Kind::TooLarge) << what;
     }
 }
 
@@ -279,11 +233,11 @@ TEST(XlsxBook, ABookPastTheLimitOfAnArchiveIsRefusedAsItGrows)
         [&] {
             std::string bytes;
             const ByteSink sink = [&](std::string_view part) { bytes += part; };
-            XlsxBook book(sink, 0, kCreated, 4096, sheet / 2);
+            XlsxBook book(sink, kSheetName, 0, kCreated, 4096, sheet / 2);
             book.begin(TableColumns(), widths, rows.size());
             for (const auto& row : rows) {
                 std::string text;
-                AppendXlsxRow(text, ++added, row, TableColumns(), 0);
+                sheet::AppendXlsxRow(text, ++added, row, TableColumns(), 0);
                 book.add(text);
             }
         },
@@ -318,9 +272,9 @@ TEST(XlsxBook, ACellLongerThanASheetTakesIsRefused)
     for (std::size_t k = 0; k < kXlsxCellLimit; ++k)
         row[3] += "ё"; // characters count, not bytes
     std::string out;
-    AppendXlsxRow(out, 1, row, TableColumns(), 0);
+    sheet::AppendXlsxRow(out, 1, row, TableColumns(), 0);
     row[3] += "z";
-    EXPECT_THROW(AppendXlsxRow(out, 1, row, TableColumns(), 0), SourceFailure);
+    EXPECT_THROW(sheet::AppendXlsxRow(out, 1, row, TableColumns(), 0), sheet::Error);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a lower folder includes a higher one. The layers, from the bottom: the core
 # (passport/, the C++ standard library only), the shell (shell/), the form (form/), the program
-# (app/); the collector (tools/) stands on the core alone.
+# (app/); the collector (tools/) stands on the core alone, and its table writers and worker pool
+# (tools/collect/sheet/, tools/collect/pool/) on nothing of it or of the core.
 #   layers_test.sh SOURCE_DIR
 set -u
 cd "$1" || exit 2
@@ -30,5 +31,8 @@ forbid form "app/ or tools/" 'app/|tools/'
 forbid app "tools/" 'tools/'
 forbid tools "shell/, form/ or app/" 'shell/|form/|app/'
 forbid tools "Qt" "$qt"
+forbid tools/collect/sheet "the core or the rest of the collector" 'passport/|tools/collect/[a-z_]+\.h'
+forbid tools/collect/pool "the core, the sheet or the rest of the collector" \
+    'passport/|tools/collect/(sheet/|[a-z_]+\.h)'
 
 [ $failures -eq 0 ]

@@ -1,5 +1,5 @@
 // The designed window, tried with the passport window's frame: its place and size on the screen
-// it opens on, AutoScroll, background and font. Run once per screen: EXPECTED_FRAME
+// it opens on, AutoScroll, background and faces. Run once per screen: EXPECTED_FRAME
 // ("x,y,width,height") is where the frame must open on the screen that the platform gives;
 // unset, it is the designed frame.
 #include "form/windowframe.h"
@@ -7,8 +7,8 @@
 #include "shell/windowfont.h"
 #include "shell_test_main.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -67,6 +67,8 @@ QRect ExpectedFrame()
 
 } // namespace
 
+Q_DECLARE_METATYPE(shell::WindowFace)
+
 class DesignedWindowTest : public QObject {
     Q_OBJECT
 
@@ -82,9 +84,12 @@ private slots:
     void settlesOnceAfterPaintingItsFittedSize();
     void backgroundIsTheButtonColour();
     void isAnOrdinarySizeableWindow();
-    void windowFontFamily_data();
-    void windowFontFamily();
-    void windowFontIsInstalledAtItsPixelSize();
+    void outlineFamily_data();
+    void outlineFamily();
+    void faceFollowsTheRatio_data();
+    void faceFollowsTheRatio();
+    void windowFontsAreInstalledAtTheirSizes_data();
+    void windowFontsAreInstalledAtTheirSizes();
 };
 
 void DesignedWindowTest::fitIntoArea_data()
@@ -252,37 +257,90 @@ void DesignedWindowTest::isAnOrdinarySizeableWindow()
     QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
-void DesignedWindowTest::windowFontFamily_data()
+void DesignedWindowTest::outlineFamily_data()
 {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("PT Sans installed")
+    QTest::newRow("Liberation Sans installed")
+        << QStringList{u"DejaVu Sans"_s, u"PT Sans"_s, u"Liberation Sans"_s}
+        << u"Liberation Sans"_s;
+    QTest::newRow("names compare without case")
+        << QStringList{u"liberation sans"_s} << u"Liberation Sans"_s;
+    QTest::newRow("the same widths under another name")
+        << QStringList{u"DejaVu Sans"_s, u"Arimo"_s} << u"Arimo"_s;
+    QTest::newRow("narrower before wider")
         << QStringList{u"DejaVu Sans"_s, u"PT Sans"_s} << u"PT Sans"_s;
-    QTest::newRow("names compare without case") << QStringList{u"pt sans"_s} << u"PT Sans"_s;
-    QTest::newRow("nearest in width")
-        << QStringList{u"DejaVu Sans"_s, u"Liberation Sans"_s} << u"Liberation Sans"_s;
     QTest::newRow("only a wide face") << QStringList{u"DejaVu Sans"_s} << u"DejaVu Sans"_s;
-    QTest::newRow("PT Sans Narrow is not PT Sans")
-        << QStringList{u"PT Sans Narrow"_s, u"Noto Sans"_s} << u"Noto Sans"_s;
+    QTest::newRow("Liberation Sans Narrow is not Liberation Sans")
+        << QStringList{u"Liberation Sans Narrow"_s, u"Noto Sans"_s} << u"Noto Sans"_s;
     QTest::newRow("none of them") << QStringList{u"Unknown Sans"_s} << u"System Face"_s;
     QTest::newRow("nothing") << QStringList{} << u"System Face"_s;
 }
 
-void DesignedWindowTest::windowFontFamily()
+void DesignedWindowTest::outlineFamily()
 {
     QFETCH(QStringList, installed);
     QFETCH(QString, chosen);
-    QCOMPARE(shell::ChooseWindowFamily(installed, u"System Face"_s), chosen);
+    QCOMPARE(shell::ChooseOutlineFamily(installed, u"System Face"_s), chosen);
 }
 
-void DesignedWindowTest::windowFontIsInstalledAtItsPixelSize()
+void DesignedWindowTest::faceFollowsTheRatio_data()
 {
-    const QFont font = shell::WindowFont(11, true);
-    QVERIFY(QFontDatabase::families(QFontDatabase::Cyrillic).contains(font.family()));
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<shell::WindowFace>("face");
+    QTest::newRow("1") << 1.0 << shell::WindowFace::Bitmap;
+    QTest::newRow("1.25") << 1.25 << shell::WindowFace::Outline;
+    QTest::newRow("2") << 2.0 << shell::WindowFace::Outline;
+    QTest::newRow("0.5") << 0.5 << shell::WindowFace::Outline;
+}
+
+void DesignedWindowTest::faceFollowsTheRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(shell::WindowFace, face);
+    QCOMPARE(shell::WindowFaceFor(ratio), face);
+}
+
+// Each size and weight that the layout names, drawn in the face asked for: the bitmap face from
+// its own strike, with the line height of the layout's labels.
+void DesignedWindowTest::windowFontsAreInstalledAtTheirSizes_data()
+{
+    QTest::addColumn<shell::WindowFace>("face");
+    QTest::addColumn<int>("characterHeight");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("lineHeight");
+    const QString bitmap = shell::kBitmapFamily.toString();
+    const QString outline = u"Liberation Sans"_s;
+    QTest::newRow("bitmap window")
+        << shell::WindowFace::Bitmap << 11 << false << bitmap << 13 << 13;
+    QTest::newRow("bitmap item") << shell::WindowFace::Bitmap << 11 << true << bitmap << 13 << 13;
+    QTest::newRow("bitmap heading")
+        << shell::WindowFace::Bitmap << 13 << true << bitmap << 16 << 16;
+    QTest::newRow("bitmap regular 13")
+        << shell::WindowFace::Bitmap << 13 << false << bitmap << 16 << 16;
+    QTest::newRow("outline window")
+        << shell::WindowFace::Outline << 11 << false << outline << 11 << 0;
+    QTest::newRow("outline heading")
+        << shell::WindowFace::Outline << 13 << true << outline << 13 << 0;
+}
+
+void DesignedWindowTest::windowFontsAreInstalledAtTheirSizes()
+{
+    QFETCH(shell::WindowFace, face);
+    QFETCH(int, characterHeight);
+    QFETCH(bool, bold);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(int, lineHeight);
+    const QFont font = shell::WindowFont(face, characterHeight, bold);
     const QFontInfo info(font);
-    QCOMPARE(info.family(), font.family());
-    QCOMPARE(info.pixelSize(), 11);
-    QVERIFY(info.bold());
+    QCOMPARE(info.family(), family);
+    QCOMPARE(info.pixelSize(), pixelSize);
+    QCOMPARE(info.bold(), bold);
+    if (lineHeight > 0)
+        QCOMPARE(QFontMetrics(font).height(), lineHeight);
 }
 
 SHELL_TEST_MAIN(DesignedWindowTest)

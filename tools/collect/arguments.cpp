@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <optional>
 
 namespace passport::collect {
@@ -20,15 +21,28 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix)
                       });
 }
 
-// The value of an option given as "--name VALUE" or "--name=VALUE"; no value when `arg` is
-// another option.
-std::optional<std::string_view> OptionValue(std::string_view arg, std::string_view name,
-                                            std::span<const char* const> args, std::size_t& i)
+// The value of an option given as "--name VALUE" or "--name=VALUE", and of a one-letter option
+// as "-o VALUE" or "-oVALUE" too; no value when `arg` is none of `names`. An option that ends
+// the line has none: `missing` says so.
+struct OptionValue {
+    std::string_view text;
+    bool missing = false;
+};
+
+std::optional<OptionValue> MatchOption(std::string_view arg,
+                                       std::initializer_list<std::string_view> names,
+                                       std::span<const char* const> args, std::size_t& i)
 {
-    if (arg == name)
-        return i + 1 < args.size() ? std::string_view(args[++i]) : std::string_view();
-    if (arg.starts_with(name) && arg.substr(name.size()).starts_with('='))
-        return arg.substr(name.size() + 1);
+    for (const std::string_view name : names) {
+        if (arg == name) {
+            if (i + 1 == args.size())
+                return OptionValue{{}, true};
+            return OptionValue{args[++i]};
+        }
+        const bool letter = name.size() == 2;
+        if (arg.starts_with(name) && (letter || arg.substr(name.size()).starts_with('=')))
+            return OptionValue{arg.substr(name.size() + (letter ? 0 : 1))};
+    }
     return std::nullopt;
 }
 
@@ -52,33 +66,25 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
             result.help = true;
         } else if (arg == "--version") {
             result.version = true;
-        } else if (arg == "-o" || arg == "--output" || arg.starts_with("-o") ||
-                   arg.starts_with("--output=")) {
-            std::string_view value;
-            if (arg == "-o" || arg == "--output") {
-                if (i + 1 == args.size())
-                    return std::string("после ") + std::string(arg) + " нужно имя файла таблицы";
-                value = args[++i];
-            } else {
-                value =
-                    arg.substr(arg.starts_with("--") ? std::string_view("--output=").size() : 2);
-            }
+        } else if (const auto value = MatchOption(arg, {"-o", "--output"}, args, i)) {
+            if (value->missing)
+                return "после " + std::string(arg) + " нужно имя файла таблицы";
             if (haveOutput)
                 return std::string("файл таблицы указан дважды");
-            if (value.empty())
+            if (value->text.empty())
                 return std::string("пустое имя файла таблицы");
             haveOutput = true;
-            result.output = value;
-        } else if (const auto value = OptionValue(arg, "--delimiter", args, i)) {
+            result.output = value->text;
+        } else if (const auto delimiter = MatchOption(arg, {"--delimiter"}, args, i)) {
             if (haveDelimiter)
                 return std::string("разделитель указан дважды");
-            if (value->empty())
+            if (delimiter->missing || delimiter->text.empty())
                 return std::string("после --delimiter нужен разделитель: «,» или «;»");
-            if (*value != "," && *value != ";")
+            if (delimiter->text != "," && delimiter->text != ";")
                 return "разделитель полей CSV может быть только «,» или «;», а не «" +
-                       std::string(*value) + "»";
+                       std::string(delimiter->text) + "»";
             haveDelimiter = true;
-            result.delimiter = value->front();
+            result.delimiter = delimiter->text.front();
         } else {
             return "неизвестный ключ " + std::string(arg);
         }

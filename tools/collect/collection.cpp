@@ -1,14 +1,12 @@
 #include "tools/collect/collection.h"
 
+#include "tools/collect/pool/ordered_pool.h"
+#include "tools/collect/pool/thread_count.h"
 #include "tools/collect/progress.h"
 #include "tools/collect/summary.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace passport::collect {
 
@@ -18,34 +16,30 @@ namespace {
 // the pace.
 constexpr unsigned kMaxThreads = 16;
 
+// A reading thread holds two files open at once: the folder it reads in and the file it reads.
+// The rest of the tool holds a few: the standard streams, the table's folder and its temporary
+// file, and what the C library may open; this leaves them room.
+constexpr unsigned kFilesPerThread = 2;
+constexpr unsigned kOtherFiles = 16;
+
 // A thread takes this many files at a time, of one folder mostly, so that it opens the folder
 // once for them.
 constexpr std::size_t kBatchRows = 64;
 
 // Batches made and not yet taken, for each thread: enough that a slow batch does not stall the
-// others, few enough that rows in flight take little memory.
+// others, few enough that rows in flight take little memory. Their text is bounded too, so that
+// batches of large rows do not pile up while one before them is still being made.
 constexpr std::size_t kBatchesPerThread = 4;
+constexpr std::size_t kBytesInFlight = std::size_t{64} << 20;
 
-// Threads that run `work`. When one cannot start, `stop` tells those that run to end; they are
-// joined and the failure is thrown on.
-class Threads {
-public:
-    Threads(unsigned count, const std::function<void()>& work, const std::function<void()>& stop)
-    {
-        try {
-            for (unsigned k = 0; k < count; ++k)
-                threads_.emplace_back(work);
-        } catch (...) {
-            stop();
-            threads_.clear();
-            throw;
-        }
-    }
-    void join() { threads_.clear(); }
+// The first reading leaves only a few facts behind each batch: more of them may wait for one
+// slow batch before them.
+constexpr std::size_t kFirstBatchesPerThread = 16;
 
-private:
-    std::vector<std::jthread> threads_;
-};
+std::size_t Batches(std::size_t files)
+{
+    return (files + kBatchRows - 1) / kBatchRows;
+}
 
 std::vector<FileFacts> FirstReading(const FileSource& source, const RowOptions& options,
                                     std::vector<std::size_t>& longest)
@@ -53,44 +47,35 @@ std::vector<FileFacts> FirstReading(const FileSource& source, const RowOptions& 
     const std::size_t files = source.size();
     std::vector<FileFacts> facts(files);
     longest.assign(options.measure ? TableColumns().size() : 0, 0);
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    std::mutex mutex;
-    std::exception_ptr failure;
 
-    // Each file goes to exactly one thread, which alone writes its facts.
-    const auto work = [&](Progress* progress) {
-        FolderCache folders;
-        std::vector<std::size_t> mine(longest.size(), 0);
-        try {
-            for (std::size_t first; (first = next.fetch_add(kBatchRows)) < files;) {
-                const std::size_t end = std::min(files, first + kBatchRows);
-                for (std::size_t i = first; i < end; ++i)
-                    facts[i] = ExamineFile(source.read(i, folders), options, mine);
-                const std::size_t now = done += end - first;
-                if (progress != nullptr)
-                    progress->update(now);
-            }
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            if (!failure)
-                failure = std::current_exception();
-            next = files;
-        }
-        const std::lock_guard lock(mutex);
+    // This thread only counts the batches as they come: every reading thread gets a core. With
+    // one, it reads them itself. Each file goes to exactly one thread, which alone writes its
+    // facts; each thread measures lines on its own, and the longest are taken at the end. What
+    // the threads use is made before them, so that it outlives them.
+    const unsigned threads = ReadingThreads(files);
+    const auto caches = std::make_unique<FolderCache[]>(threads);
+    std::vector<std::vector<std::size_t>> measured(threads, longest);
+    Progress progress(files, "Прочитано файлов");
+    std::size_t done = 0;
+    pool::OrderedPool<std::size_t> readers(
+        threads == 1 ? 0 : threads, {threads * kFirstBatchesPerThread}, [&](std::size_t rows) {
+            done += rows;
+            progress.update(done);
+        });
+    for (std::size_t b = 0; b < Batches(files); ++b) {
+        readers.submit([&, b](unsigned worker) {
+            const std::size_t first = b * kBatchRows;
+            const std::size_t end = std::min(files, first + kBatchRows);
+            for (std::size_t i = first; i < end; ++i)
+                facts[i] = ExamineFile(source.read(i, caches[worker]), options, measured[worker]);
+            return end - first;
+        });
+    }
+    readers.finish();
+    for (const std::vector<std::size_t>& mine : measured) {
         for (std::size_t c = 0; c < mine.size(); ++c)
             longest[c] = std::max(longest[c], mine[c]);
-    };
-
-    Progress progress(files, "Прочитано файлов");
-    {
-        Threads helpers(
-            ReadingThreads(files) - 1, [&] { work(nullptr); }, [&] { next = files; });
-        work(&progress); // only this thread draws the progress
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    progress.update(done);
     return facts;
 }
 
@@ -115,8 +100,9 @@ CollectedFile InputSource::read(std::size_t index, FolderCache& folders) const
 
 unsigned ReadingThreads(std::size_t files)
 {
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
-    return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, cores));
+    const unsigned cpus = std::min(pool::UsableCpus(), kMaxThreads);
+    const unsigned fit = pool::ThreadsWithinFileLimit(cpus, kFilesPerThread, kOtherFiles);
+    return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, std::max(fit, 1u)));
 }
 
 Collection::Collection(const FileSource& source, RowOptions options)
@@ -135,112 +121,39 @@ Collection::Collection(const FileSource& source, RowOptions options)
 void Collection::stream(const Shape& shape, const Take& take)
 {
     const std::size_t files = source_.size();
-    const std::size_t batches = (files + kBatchRows - 1) / kBatchRows;
-    const unsigned threads = ReadingThreads(files);
-    const std::size_t window = threads * kBatchesPerThread;
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
 
-    // Batch b goes to slot b % window; a thread claims a batch only once its slot is free.
-    std::vector<RowBatch> slots(window);
-    std::vector<char> filled(window, 0);
-    std::mutex mutex;
-    std::condition_variable ready; // a batch was filled, or a thread failed
-    std::condition_variable space; // a batch was taken, or the reading stops
-    std::size_t claimed = 0;
-    std::size_t taken = 0;
-    bool stop = false;
-    std::exception_ptr failure;
-
-    const auto makeBatch = [&](std::size_t b, FolderCache& folders) {
-        RowBatch batch;
-        batch.first = b * kBatchRows;
-        const std::size_t end = std::min(files, batch.first + kBatchRows);
-        for (std::size_t i = batch.first; i < end; ++i) {
-            bool problems = false;
-            std::vector<std::string> row = MakeRow(i, source_.read(i, folders), facts_[i], shared_,
-                                                   nameOf, options_, problems);
-            problems_[i] = problems;
-            shape(std::move(row), batch);
-        }
-        return batch;
-    };
-    const auto work = [&] {
-        FolderCache folders;
-        for (;;) {
-            std::size_t b = 0;
-            {
-                std::unique_lock lock(mutex);
-                space.wait(lock,
-                           [&] { return stop || claimed == batches || claimed < taken + window; });
-                if (stop || claimed == batches)
-                    return;
-                b = claimed++;
-            }
-            RowBatch batch;
-            try {
-                batch = makeBatch(b, folders);
-            } catch (...) {
-                const std::lock_guard lock(mutex);
-                if (!failure)
-                    failure = std::current_exception();
-                stop = true;
-                ready.notify_all();
-                space.notify_all();
-                return;
-            }
-            {
-                const std::lock_guard lock(mutex);
-                slots[b % window] = std::move(batch);
-                filled[b % window] = 1;
-            }
-            ready.notify_all();
-        }
-    };
-    const auto halt = [&] {
-        const std::lock_guard lock(mutex);
-        stop = true;
-        space.notify_all();
-    };
-
+    // This thread takes the rows: it keeps a core of its own. With one, it makes them itself.
+    const unsigned threads = ReadingThreads(files);
+    const unsigned helpers = threads - 1;
+    const auto caches = std::make_unique<FolderCache[]>(std::max(helpers, 1u));
     Progress progress(files, "Записано строк");
-    if (threads == 1) {
-        // One core: this thread makes the rows itself, and starts no other.
-        FolderCache folders;
-        for (std::size_t b = 0; b < batches; ++b) {
-            RowBatch batch = makeBatch(b, folders);
+    pool::OrderedPool<RowBatch> readers(
+        helpers, {threads * kBatchesPerThread, kBytesInFlight},
+        [&](RowBatch&& batch) {
             if (!take(batch))
-                return;
-            progress.update(std::min(files, (b + 1) * kBatchRows));
-        }
-        return;
-    }
-    // This thread takes the rows: it gets a core of its own.
-    Threads helpers(threads - 1, work, halt);
-    try {
-        for (std::size_t b = 0; b < batches; ++b) {
+                readers.cancel();
+            else
+                progress.update(std::min(files, batch.first + kBatchRows));
+        },
+        [](const RowBatch& batch) { return batch.text.size(); });
+    for (std::size_t b = 0; b < Batches(files) && !readers.cancelled(); ++b) {
+        readers.submit([&, b](unsigned worker) {
             RowBatch batch;
-            {
-                std::unique_lock lock(mutex);
-                ready.wait(lock, [&] { return failure || filled[b % window] != 0; });
-                if (failure)
-                    break;
-                batch = std::move(slots[b % window]);
-                filled[b % window] = 0;
-                taken = b + 1;
+            batch.first = b * kBatchRows;
+            const std::size_t end = std::min(files, batch.first + kBatchRows);
+            for (std::size_t i = batch.first; i < end; ++i) {
+                bool problems = false;
+                std::vector<std::string> row =
+                    MakeRow(i, source_.read(i, caches[worker]), facts_[i], shared_, nameOf,
+                            options_, problems);
+                problems_[i] = problems;
+                shape(std::move(row), batch);
             }
-            space.notify_all();
-            if (!take(batch))
-                break;
-            progress.update(std::min(files, (b + 1) * kBatchRows));
-        }
-    } catch (...) {
-        halt();
-        throw;
+            return batch;
+        });
     }
-    halt(); // when `take` stopped early
-    helpers.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    readers.finish();
 }
 
 TableSummary Collection::summary() const

@@ -2,13 +2,14 @@
 
 #include "tools/collect/arguments.h"
 #include "tools/collect/collection.h"
-#include "tools/collect/csv.h"
 #include "tools/collect/inputs.h"
 #include "tools/collect/output.h"
+#include "tools/collect/sheet/csv.h"
+#include "tools/collect/sheet/xlsx.h"
 #include "tools/collect/summary.h"
 #include "tools/collect/system_error.h"
 #include "tools/collect/table.h"
-#include "tools/collect/xlsx.h"
+#include "tools/collect/xlsx_table.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,9 +39,9 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
 {
     const char delimiter = arguments.delimiter;
     const Collection::Shape shape = [delimiter](std::vector<std::string>&& row, RowBatch& batch) {
-        AppendCsvRow(batch.text, row, delimiter);
+        sheet::AppendCsvRow(batch.text, row, delimiter);
     };
-    const std::string header = CsvHeader(TableColumns(), delimiter);
+    const std::string header = sheet::CsvHeader(TableColumns(), delimiter);
     if (arguments.output.empty()) {
         std::optional<std::string> failure = WriteToStandardOutput(header);
         if (!failure) {
@@ -74,20 +75,24 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows,
         // work: a thread for every three cores keeps up with them, and more would only take
         // cores from the readers, whose rows the book waits for in order. With fewer cores this
         // thread deflates between the batches that it takes.
-        XlsxBook book(write, ReadingThreads(rows) / 3, std::time(nullptr));
-        book.begin(columns, widths, rows);
-        collection.stream(
-            [&](std::vector<std::string>&& row, RowBatch& batch) {
-                // The batch's heights count its rows so far.
-                const std::size_t index = batch.first + batch.heights.size();
-                batch.heights.push_back(RowHeight(row, columns, widths));
-                AppendXlsxRow(batch.text, index + 1, row, columns, batch.heights.back());
-            },
-            [&](RowBatch& batch) {
-                book.add(batch.text);
-                return true;
-            });
-        book.finish();
+        try {
+            sheet::XlsxBook book(write, kSheetName, ReadingThreads(rows) / 3, std::time(nullptr));
+            book.begin(columns, widths, rows);
+            collection.stream(
+                [&](std::vector<std::string>&& row, RowBatch& batch) {
+                    // The batch's heights count its rows so far.
+                    const std::size_t index = batch.first + batch.heights.size();
+                    batch.heights.push_back(sheet::RowHeight(row, columns, widths));
+                    sheet::AppendXlsxRow(batch.text, index + 1, row, columns, batch.heights.back());
+                },
+                [&](RowBatch& batch) {
+                    book.add(batch.text);
+                    return true;
+                });
+            book.finish();
+        } catch (const sheet::Error& error) {
+            throw SourceFailure{SheetErrorText(error)};
+        }
     });
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "passport/read.h"
+#include "tools/collect/sheet/column.h"
+#include "tools/collect/sheet/xlsx.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +28,7 @@ struct CollectedFile {
     std::size_t fingerprint = 0; // of what was read, to tell whether a later reading found the same
 };
 
-struct Column {
-    std::string title;
-    bool multiline = false; // its cells may hold line breaks
-};
+using sheet::Column;
 
 struct Table {
     std::vector<Column> columns; // "Файл", "Состояние", then the labels of the file
@@ -44,7 +43,7 @@ inline constexpr std::string_view kStatusOk = "OK";
 inline constexpr std::size_t kMaxListedProblems = 50;
 
 // The longest cell text that a spreadsheet program takes, in characters.
-inline constexpr std::size_t kXlsxCellLimit = 32767;
+inline constexpr std::size_t kXlsxCellLimit = sheet::kXlsxCellLimit;
 
 // Lines are measured up to this many characters: no column is made wider.
 inline constexpr std::size_t kMeasuredLength = 64;

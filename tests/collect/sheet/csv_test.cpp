@@ -1,8 +1,8 @@
-#include "tools/collect/csv.h"
+#include "tools/collect/sheet/csv.h"
 
 #include <gtest/gtest.h>
 
-namespace passport::collect {
+namespace sheet {
 namespace {
 
 // The CSV row of one cell.
@@ -58,4 +58,4 @@ TEST(FormatCsv, SeparatesCellsByTheDelimiter)
 }
 
 } // namespace
-} // namespace passport::collect
+} // namespace sheet

@@ -1,8 +1,8 @@
-#include "tools/collect/csv.h"
+#include "tools/collect/sheet/csv.h"
 
 #include <algorithm>
 
-namespace passport::collect {
+namespace sheet {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::string CsvHeader(const std::vector<Column>& columns, char delimiter)
     return out;
 }
 
-} // namespace passport::collect
+} // namespace sheet

@@ -1,15 +1,16 @@
-// The table as CSV: UTF-8 with a byte-order mark, so that spreadsheet programs take the Cyrillic
-// right, fields quoted as RFC 4180 says, and CR LF after every row.
+// A table as CSV: UTF-8 with a byte-order mark, so that spreadsheet programs read it as UTF-8
+// and not in the code page of their locale, fields quoted as RFC 4180 says, and CR LF after
+// every row.
 #pragma once
 
-#include "tools/collect/table.h"
+#include "tools/collect/sheet/column.h"
 
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace passport::collect {
+namespace sheet {
 
 // The first characters that make a spreadsheet read a cell as a formula. A cell that begins with
 // one gets an apostrophe in front, as OWASP advises against CSV injection, so that a stranger's
@@ -23,4 +24,4 @@ std::string CsvHeader(const std::vector<Column>& columns, char delimiter = ',');
 // Appends one row to `out`.
 void AppendCsvRow(std::string& out, std::span<const std::string> fields, char delimiter = ',');
 
-} // namespace passport::collect
+} // namespace sheet

@@ -1,0 +1,345 @@
+#include "tools/collect/sheet/xlsx.h"
+
+#include "tools/collect/sheet/error.h"
+#include "tools/collect/sheet/parts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+namespace sheet {
+
+namespace {
+
+constexpr double kLineHeight = 15;    // points, a line of the default 11-point font
+constexpr double kMaxRowHeight = 409; // the most that a spreadsheet row may be
+constexpr std::size_t kMaxSheetName = 31;
+
+// The cell formats of styles.xml, by their places in it.
+constexpr std::string_view kHeaderStyle = "1";
+constexpr std::string_view kPlainStyle = "2";
+constexpr std::string_view kWrappedStyle = "3";
+
+// The characters of well-formed UTF-8: the bytes that begin one.
+std::size_t Utf8Length(std::string_view utf8)
+{
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The lines that `text` takes in a cell `width` characters wide.
+std::size_t LineCount(std::string_view text, double width, bool wrapped)
+{
+    // A line as long as the column is wide fits, as it does in a column sized by its longest
+    // line. A longer one wraps at blanks, which leaves each line shorter than the column: count
+    // a little more for it.
+    const auto fits = static_cast<std::size_t>(std::max(1.0, width - 2));
+    const auto perLine = static_cast<std::size_t>(std::max(1.0, std::floor((width - 2) * 0.85)));
+    std::size_t lines = 0;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::size_t characters = Utf8Length(text.substr(pos, end - pos));
+        lines += !wrapped || characters <= fits ? 1 : (characters + perLine - 1) / perLine;
+        pos = end + 1;
+    }
+    return lines;
+}
+
+// A number as the XML of a workbook writes it: the shortest that reads back the same, for the
+// widths and heights here.
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.16G", value);
+    return text;
+}
+
+// "A" to "Z", "AA" and on, appended to `out`.
+void AppendColumnName(std::string& out, std::size_t column)
+{
+    char name[8];
+    std::size_t first = sizeof name;
+    for (std::size_t n = column + 1; n > 0 && first > 0; n = (n - 1) / 26)
+        name[--first] = static_cast<char>('A' + (n - 1) % 26);
+    out.append(name + first, sizeof name - first);
+}
+
+std::string ColumnName(std::size_t column)
+{
+    std::string name;
+    AppendColumnName(name, column);
+    return name;
+}
+
+// Whether `text` holds _xHHHH_ at `at`, which spreadsheet programs read as the character HHHH.
+bool IsCharacterEscape(std::string_view text, std::size_t at)
+{
+    if (text.size() - at < 7 || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_')
+        return false;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+// What markup writes for `c` in text, or nothing when `c` stands for itself.
+std::string_view Entity(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return {};
+    }
+}
+
+// The text of a cell as the sheet holds it: control characters that XML cannot carry as
+// _xHHHH_, the way spreadsheet programs read them, and markup escaped. Text that reads like
+// such an escape already has its underscore escaped in turn, so that it shows as written.
+void AppendCellText(std::string& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '_' && IsCharacterEscape(text, i)) {
+            out.append(text, plain, i - plain);
+            plain = i + 1;
+            out += "_x005F_";
+            continue;
+        }
+        if (c > '>' || (c >= 0x20 && c != '&' && c != '<' && c != '>') || c == '\t' || c == '\n')
+            continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        if (const std::string_view entity = Entity(text[i]); !entity.empty()) {
+            out += entity;
+        } else {
+            out += "_x00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            out += '_';
+        }
+    }
+    out.append(text, plain, std::string_view::npos);
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// The time as the book's properties write it, in UTC: 2025-12-22T10:00:00Z.
+std::string CreatedTime(std::time_t created)
+{
+    using namespace std::chrono;
+    const sys_seconds time{seconds{created}};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    char text[48];
+    std::snprintf(
+        text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int{date.year()},
+        unsigned{date.month()}, unsigned{date.day()}, static_cast<int>(clock.hours().count()),
+        static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
+    return text;
+}
+
+// `part` with each @NAME@ in it replaced by the value of NAME.
+std::string Fill(std::string_view part,
+                 std::initializer_list<std::pair<std::string_view, std::string_view>> values)
+{
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t open = part.find('@', at);
+        if (open == std::string_view::npos) {
+            out.append(part.substr(at));
+            return out;
+        }
+        const std::size_t close = part.find('@', open + 1);
+        const std::string_view name = part.substr(open + 1, close - open - 1);
+        const auto value = std::find_if(values.begin(), values.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+        if (close == std::string_view::npos || value == values.end())
+            throw std::logic_error("a workbook part names a value it is not given");
+        out.append(part.substr(at, open - at));
+        out.append(value->second);
+        at = close + 1;
+    }
+}
+
+// Markup escaped, for the sheet's name in an attribute or an element.
+std::string XmlText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const std::string_view entity = c == '"' ? "&quot;" : Entity(c);
+        if (entity.empty())
+            out += c;
+        else
+            out += entity;
+    }
+    return out;
+}
+
+std::string CheckedSheetName(std::string_view name)
+{
+    if (name.empty() || Utf8Length(name) > kMaxSheetName ||
+        name.find_first_of("[]:*?/\\") != std::string_view::npos || name.front() == '\'' ||
+        name.back() == '\'')
+        throw std::invalid_argument("not a name that a sheet may have");
+    return std::string(name);
+}
+
+// The width of a column as the sheet stores it, for a width of at least one character: in
+// characters of the default font's digits with the cell's padding, in 256ths.
+double StoredWidth(double characters)
+{
+    constexpr double kDigit = 7;   // pixels of a digit of 11-point Calibri
+    constexpr double kPadding = 5; // pixels
+    const double pixels = std::floor(characters * kDigit + 0.5) + kPadding;
+    return std::floor(pixels / kDigit * 256) / 256;
+}
+
+void CheckRow(const std::vector<std::string>& cells, std::size_t columns)
+{
+    if (cells.size() > columns)
+        throw std::invalid_argument("a row of more cells than the sheet has columns");
+}
+
+} // namespace
+
+double RowHeight(const std::vector<std::string>& cells, const std::vector<Column>& columns,
+                 const std::vector<double>& widths)
+{
+    CheckRow(cells, std::min(columns.size(), widths.size()));
+    std::size_t lines = 1;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        lines = std::max(lines, LineCount(cells[c], widths[c], columns[c].multiline));
+    return lines == 1 ? 0 : std::min(static_cast<double>(lines) * kLineHeight, kMaxRowHeight);
+}
+
+void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::string>& cells,
+                   const std::vector<Column>& columns, double height)
+{
+    CheckRow(cells, columns.size());
+    const std::string number = std::to_string(row + 1);
+    out += "<row r=\"";
+    out += number;
+    if (height > 0) {
+        out += "\" ht=\"";
+        out += Number(height);
+        out += "\" customHeight=\"1";
+    }
+    out += "\">";
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string& text = cells[c];
+        if (text.empty())
+            continue;
+        if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
+            throw Error(Error::Kind::CellTooLong);
+        out += "<c r=\"";
+        AppendColumnName(out, c);
+        out += number;
+        out += "\" s=\"";
+        out += row == 0 ? kHeaderStyle : columns[c].multiline ? kWrappedStyle : kPlainStyle;
+        out += "\" t=\"inlineStr\"><is><t";
+        // Blanks at either end stay only when the cell says so. A control character there
+        // becomes _xHHHH_, which is none.
+        if (IsBlank(text.front()) || IsBlank(text.back()))
+            out += " xml:space=\"preserve\"";
+        out += '>';
+        AppendCellText(out, text);
+        out += "</t></is></c>";
+    }
+    out += "</row>";
+}
+
+XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned threads,
+                   std::time_t created, std::size_t segment, std::uint64_t limit)
+    : zip_(write, limit), toZip_([this](std::string_view bytes) { zip_.write(bytes); }),
+      sheet_(toZip_, threads, segment), limit_(limit), sheetName_(CheckedSheetName(sheetName)),
+      created_(created)
+{}
+
+void XlsxBook::begin(const std::vector<Column>& columns, const std::vector<double>& widths,
+                     std::size_t rows)
+{
+    if (columns.empty() || columns.size() > kXlsxMaxColumns || widths.size() != columns.size())
+        throw std::invalid_argument("not the columns of a sheet, or not a width for each");
+    lastCell_ = ColumnName(columns.size() - 1) + std::to_string(rows + 1);
+    zip_.add("[Content_Types].xml", parts::kContentTypes);
+    zip_.add("_rels/.rels", parts::kPackageRelationships);
+    zip_.add("xl/_rels/workbook.xml.rels", parts::kWorkbookRelationships);
+    zip_.begin("xl/worksheets/sheet1.xml");
+
+    std::string widthsXml;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string number = std::to_string(c + 1);
+        widthsXml += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" +
+                     Number(StoredWidth(widths[c])) + "\" style=\"";
+        widthsXml += columns[c].multiline ? kWrappedStyle : kPlainStyle;
+        widthsXml += "\" customWidth=\"1\"/>";
+    }
+    const std::size_t rowsAt = parts::kSheet.find("@ROWS@");
+    std::string head =
+        Fill(parts::kSheet.substr(0, rowsAt), {{"LAST", lastCell_}, {"COLUMNS", widthsXml}});
+    sheetTail_ = Fill(parts::kSheet.substr(rowsAt + 6), {{"LAST", lastCell_}});
+
+    std::vector<std::string> titles;
+    std::vector<Column> headerKinds = columns;
+    for (Column& kind : headerKinds) {
+        titles.push_back(kind.title);
+        kind.multiline = true; // titles wrap
+    }
+    AppendXlsxRow(head, 0, titles, columns, RowHeight(titles, headerKinds, widths));
+    add(head);
+}
+
+void XlsxBook::add(std::string_view rows)
+{
+    // Refused as soon as the sheet is too large, not after all of it.
+    written_ += rows.size();
+    if (written_ > limit_)
+        throw Error(Error::Kind::TooLarge);
+    sheet_.write(rows);
+}
+
+void XlsxBook::finish()
+{
+    add(sheetTail_);
+    sheet_.finish();
+    zip_.end(sheet_.crc(), sheet_.size());
+
+    // The filter's range in absolute references, after the sheet's name in quotes, in which an
+    // apostrophe is doubled.
+    std::string filter = "'";
+    for (const char c : sheetName_)
+        filter += c == '\'' ? std::string_view("''") : std::string_view(&c, 1);
+    const std::size_t digits = lastCell_.find_first_of("0123456789");
+    filter += "'!$A$1:$" + lastCell_.substr(0, digits) + "$" + lastCell_.substr(digits);
+    const std::string name = XmlText(sheetName_);
+    zip_.add("xl/workbook.xml",
+             Fill(parts::kWorkbook, {{"SHEET", name}, {"FILTER", XmlText(filter)}}));
+    zip_.add("xl/theme/theme1.xml", parts::kTheme);
+    zip_.add("xl/styles.xml", parts::kStyles);
+    const std::string created = CreatedTime(created_);
+    zip_.add("docProps/core.xml", Fill(parts::kCoreProperties, {{"CREATED", created}}));
+    zip_.add("docProps/app.xml", Fill(parts::kAppProperties, {{"SHEET", name}}));
+    zip_.finish();
+}
+
+} // namespace sheet
