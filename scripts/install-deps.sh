@@ -44,6 +44,8 @@ group_bench=(
     libbenchmark-dev python3
     # The GUI benchmarks watch a private X server's windows and click through XTEST.
     xvfb x11-xkb-utils xkb-data libx11-dev libxdamage-dev libxtst-dev
+    # bench_startup runs under openbox as well; the X session waits for it with xprop.
+    openbox x11-utils
     # The save benchmark's floor draws its button in PT Sans.
     fonts-paratype
 )

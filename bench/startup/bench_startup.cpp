@@ -1,10 +1,12 @@
-// Start-up of the program against two floors, Qt windows of the main window's size: an empty one,
-// and one that shows a single label in the program's face and size. For each start: exec to the
-// map of the window, exec to its last paint (the last drawing that X DAMAGE reports before the
-// window has been quiet for a while), and the peak resident memory (VmHWM) by then. Each run
-// starts the three once, in an order that rotates from run to run, on one private X server
-// without a window manager, so that nothing else draws and all three meet the same machine
-// state; the ratios are taken within each run, and their minimum, median and maximum printed.
+// Start-up of the program against two floors, Qt windows that open where the program's window
+// does and end at the size it ends at: an empty one, and one that shows a single label in the
+// program's face and size. For each start: exec to the map of the window, exec to its last paint
+// (the last drawing that X DAMAGE reports before the window has been quiet for a while), and the
+// peak resident memory (VmHWM) by then. Each run starts the three once, in an order that rotates
+// from run to run, on one private X server, so that nothing else draws and all three meet the
+// same machine state; the ratios are taken within each run, and their minimum, median and maximum
+// printed. The whole is done twice: without a window manager, and under openbox, whose frame
+// the program fits itself into.
 //   bench_startup [RUNS [PROGRAM]]   (default 21 runs, at least 5; PROGRAM: another build of
 //                                    the program to measure in place of this tree's)
 #include "bench/private_display.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <signal.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -27,8 +30,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -41,16 +42,38 @@ using bench::SpreadOf;
 // windows here do not show anyway.
 constexpr bench::Settle kSettle{std::chrono::milliseconds(400), std::chrono::seconds(30)};
 
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 struct Sample {
     double mapMs;
     double paintMs;
     double peakMb;
+    // The window's own size (its client area under a window manager) once it has settled.
+    Size size;
 };
 
 struct Subject {
     const char* name;
     const char* path;
+    // The floors are told the size to open at; the program is not.
+    bool floor;
     const char* argument; // or nullptr
+};
+
+// How the benchmark sets up its X server, by with-x.sh's options.
+struct SetUp {
+    const char* name;
+    std::initializer_list<const char*> options;
+};
+
+constexpr const char* kSetUpVariable = "PASSPORT_BENCH_SETUP";
+const SetUp kSetUps[] = {
+    {"without a window manager", {"--no-wm"}},
+    {"under openbox", {"--wm", "openbox"}},
 };
 
 enum SubjectIndex : std::size_t { kEmpty, kLabel, kProgram, kSubjects };
@@ -78,18 +101,40 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// One start in `workDir`, stopped once its window has settled.
-Sample RunOnce(bench::WindowWatch& watch, const Subject& subject,
+Size WindowSize(Display* display, unsigned long window)
+{
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth))
+        throw std::runtime_error("the window went away before its size was read");
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+// One start in `workDir`, stopped once its window has settled. A floor opens at `floorSize`.
+Sample RunOnce(bench::WindowWatch& watch, const Subject& subject, Size floorSize,
                const std::filesystem::path& workDir)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    char* argv[] = {const_cast<char*>(subject.path), const_cast<char*>(subject.argument), nullptr};
+    std::string size = std::to_string(floorSize.width) + 'x' + std::to_string(floorSize.height);
+    std::vector<char*> argv{const_cast<char*>(subject.path)};
+    if (subject.floor) {
+        argv.push_back(const_cast<char*>("--size"));
+        argv.push_back(size.data());
+    }
+    if (subject.argument)
+        argv.push_back(const_cast<char*>(subject.argument));
+    argv.push_back(nullptr);
 
     pid_t pid = 0;
     const auto start = Clock::now();
-    const int error = posix_spawn(&pid, subject.path, &actions, nullptr, argv, environ);
+    const int error = posix_spawn(&pid, subject.path, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         throw std::runtime_error(std::string("cannot start ") + subject.path);
@@ -101,7 +146,7 @@ Sample RunOnce(bench::WindowWatch& watch, const Subject& subject,
     try {
         const bench::Appearance shown = watch.waitForPainted(pid, start, kSettle, ended);
         const Sample sample{Ms(shown.mapped - start), Ms(shown.lastPaint - start),
-                            PeakMegabytes(pid)};
+                            PeakMegabytes(pid), WindowSize(watch.display(), shown.window)};
         Stop(pid);
         return sample;
     } catch (const std::exception& e) {
@@ -119,12 +164,31 @@ void PrintRatio(const char* what, const std::vector<double>& ratios, double goal
     std::printf("\n");
 }
 
+// Runs the benchmark once in each set-up, each on a private X server of its own.
+int RunEachSetUp(int argc, char* argv[])
+{
+    int status = 0;
+    for (const SetUp& setUp : kSetUps) {
+        setenv(kSetUpVariable, setUp.name, 1);
+        const int code =
+            bench::RunOnPrivateDisplay(PASSPORT_WITH_X, argc, argv, "1280x1024x24", setUp.options);
+        if (code == 77)
+            std::printf("bench_startup: skipped %s: its X server could not be started\n",
+                        setUp.name);
+        else if (code != 0)
+            status = code;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (!bench::OnPrivateDisplay())
-        return bench::RerunOnPrivateDisplay(PASSPORT_WITH_X, argc, argv);
+        return RunEachSetUp(argc, argv);
+    const char* setUp = std::getenv(kSetUpVariable);
+    setUp = setUp ? setUp : "without a window manager";
 
     const auto runs = static_cast<std::size_t>(argc > 1 ? std::max(5, std::atoi(argv[1])) : 21);
     const auto workDir =
@@ -132,12 +196,13 @@ int main(int argc, char* argv[])
     std::filesystem::create_directories(workDir);
 
     const std::array<Subject, kSubjects> subjects{{
-        {"empty window", PASSPORT_FLOOR, nullptr},
-        {"one MS Sans Serif 13 px label", PASSPORT_FLOOR, "--label"},
-        {"passport", argc > 2 ? argv[2] : PASSPORT_PROGRAM, nullptr},
+        {"empty window", PASSPORT_FLOOR, true, nullptr},
+        {"one MS Sans Serif 13 px label", PASSPORT_FLOOR, true, "--label"},
+        {"passport", argc > 2 ? argv[2] : PASSPORT_PROGRAM, false, nullptr},
     }};
     // samples[run][subject]
     std::vector<std::array<Sample, kSubjects>> samples(runs);
+    Size size;
     int status = 0;
     try {
         bench::WindowWatch watch;
@@ -146,26 +211,37 @@ int main(int argc, char* argv[])
         // keyboard focus, and its text cursor would blink.
         bench::MovePointer(watch.display(), 0,
                            XDisplayHeight(watch.display(), XDefaultScreen(watch.display())) - 1);
-        // One start of each first, which fills the caches and is not counted.
-        for (const Subject& subject : subjects)
-            RunOnce(watch, subject, workDir);
+        // One start of each first, which fills the caches and is not counted. The program's
+        // gives the size that the floors open at: the one it ends at in this set-up.
+        size = RunOnce(watch, subjects[kProgram], size, workDir).size;
+        for (const std::size_t index : {kEmpty, kLabel})
+            RunOnce(watch, subjects[index], size, workDir);
         for (std::size_t run = 0; run < runs; ++run) {
             for (std::size_t k = 0; k < kSubjects; ++k) {
                 const std::size_t index = (run + k) % kSubjects;
-                samples[run][index] = RunOnce(watch, subjects[index], workDir);
+                Sample& sample = samples[run][index];
+                sample = RunOnce(watch, subjects[index], size, workDir);
+                if (!(sample.size == size))
+                    throw std::runtime_error(
+                        std::string(subjects[index].name) + " ended at " +
+                        std::to_string(sample.size.width) + 'x' +
+                        std::to_string(sample.size.height) + ", not at the program's " +
+                        std::to_string(size.width) + 'x' + std::to_string(size.height));
             }
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_startup: %s\n", e.what());
+        std::fprintf(stderr, "bench_startup: %s: %s\n", setUp, e.what());
         status = 1;
     }
     std::filesystem::remove_all(workDir);
     if (status != 0)
         return status;
 
-    std::printf("bench_startup: %zu runs of the three starts in rotating order, on a private X "
-                "server;\nlast paint: the last drawing before %lld ms without any (X DAMAGE)\n",
-                runs, static_cast<long long>(kSettle.quiet.count()));
+    std::printf("bench_startup %s: %zu runs of the three starts in rotating order, on a private X "
+                "server;\nlast paint: the last drawing before %lld ms without any (X DAMAGE); "
+                "every window ends at %dx%d\n",
+                setUp, runs, static_cast<long long>(kSettle.quiet.count()), size.width,
+                size.height);
     std::printf("  %-36s %8s %12s %12s   (medians)\n", "", "map ms", "last paint", "peak RSS MB");
     for (std::size_t k = 0; k < kSubjects; ++k) {
         std::vector<double> maps;
