@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,13 +78,52 @@ void KeepClearOfField(QLabel& label)
     }
 }
 
+// The size of a plain-text label's one line of text, which is its size hint, from a single layout
+// of the text: Qt's size hint lays the text out three times, for its minimum size hint as well.
+QSize OneLineSize(QLabel& label)
+{
+    label.ensurePolished();
+    const QFontMetrics metrics = label.fontMetrics();
+    const QString text = label.text();
+    const Qt::Alignment align = QStyle::visualAlignment(
+        text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label.alignment());
+    int horizontal = 2 * label.margin();
+    int vertical = horizontal;
+    // Without an indent of its own, a framed label is indented by an "x" less its margins.
+    const int indent = label.indent() < 0 && label.frameWidth() > 0
+                           ? metrics.horizontalAdvance(u'x') - 2 * label.margin()
+                           : label.indent();
+    if (indent > 0) {
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            horizontal += indent;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            vertical += indent;
+    }
+    int flags = int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    // A label that names a field shows the shortcut of an ampersand in its text.
+    if (label.buddy() && text.contains(u'&')) {
+        flags |= Qt::TextShowMnemonic;
+        QStyleOption option;
+        option.initFrom(&label);
+        if (!label.style()->styleHint(QStyle::SH_UnderlineShortcut, &option, &label))
+            flags |= Qt::TextHideMnemonic;
+    }
+    const QMargins contents = label.contentsMargins();
+    const QSize margins(contents.left() + contents.right(), contents.top() + contents.bottom());
+    // Unwrapped text is laid out in a box 2000 pixels wide, as Qt's size hint lays it out.
+    const int width = std::max(2000, label.minimumWidth()) - horizontal - margins.width();
+    const QRect bounds = metrics.boundingRect(0, 0, width, 2000, flags, text);
+    return (QSize(bounds.width() + horizontal, bounds.height() + vertical) + margins)
+        .expandedTo(label.minimumSize());
+}
+
 // The designed sizes fit the text; the text decides, so no caption is ever cut.
 void FitToText(QLabel& label)
 {
     const QVariant designed = label.property(kDesignedPosition);
     if (designed.isValid())
         label.move(designed.toPoint());
-    label.resize(label.sizeHint());
+    label.resize(OneLineSize(label));
     KeepClearOfField(label);
 }
 
@@ -136,7 +176,8 @@ void ApplyKind(QFrame& frame)
 // but for a pixel or two.
 class WholeControlClickStyle : public QProxyStyle {
 public:
-    // The same style as the rest of the window, in an instance of its own that this one owns.
+    // The same style as the rest of the window, in an instance of its own that this one owns:
+    // the application's own stays as Qt has it, for every other control and box.
     WholeControlClickStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -159,19 +200,24 @@ private:
     static constexpr int kMarkToText = 4;
 };
 
+// One such style for all radio buttons and check boxes of the program, made with the first of
+// them: a style of its own for each part of the form would be polished and would fill its caches
+// again. The application owns it, so it outlives every form, which only refers to it.
+QStyle& ClickStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new WholeControlClickStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return *style;
+}
+
 void ApplyClickArea(QWidget& root)
 {
-    const QList<QAbstractButton*> buttons = root.findChildren<QAbstractButton*>();
-    QStyle* style = nullptr;
-    for (QAbstractButton* button : buttons) {
-        if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button))
-            continue;
-        if (!style) {
-            // Created after the controls, so the form deletes it after them.
-            style = new WholeControlClickStyle;
-            style->setParent(&root);
-        }
-        button->setStyle(style);
+    for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+            button->setStyle(&ClickStyle());
     }
 }
 

@@ -54,6 +54,7 @@ private slots:
     void everyFieldHasAControlOfItsKind();
     void labelsRunIntoNoControl();
     void textsFitTheirControls();
+    void labelsAreTheSizeOfTheirText();
     void controlsLieInsideTheirParents();
     void fonts_data();
     void fonts();
@@ -130,6 +131,20 @@ void ControlsTest::textsFitTheirControls()
             needs = contents.left() + button->fontMetrics().horizontalAdvance(button->text());
         }
         QVERIFY2(button->width() >= needs, qPrintable(button->objectName()));
+    }
+}
+
+void ControlsTest::labelsAreTheSizeOfTheirText()
+{
+    // Exactly as large as Qt sizes a label for its text: no caption is cut, none has room to spare.
+    FormFixture fixture;
+    for (const QLabel* label : TextLabels(fixture.form())) {
+        QVERIFY2(label->size() == label->sizeHint(),
+                 qPrintable(label->objectName() +
+                            u" is %1x%2, its text needs %3x%4"_s.arg(label->width())
+                                .arg(label->height())
+                                .arg(label->sizeHint().width())
+                                .arg(label->sizeHint().height())));
     }
 }
 
