@@ -4,30 +4,22 @@
 #include "errortext.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
+#include "programicon.h"
 #include "shell/encoding.h"
 #include "shell/guarded.h"
 #include "shell/messagebox.h"
 #include "title.h"
 
-#include <QIcon>
 #include <QWidget>
 #include <cstdio>
-
-static void InitIconResource()
-{
-    // The resource lives in a static library, whose registration the linker would drop.
-    Q_INIT_RESOURCE(icon);
-}
 
 namespace shell {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(ApplicationTitle(QCoreApplication::applicationFilePath()))
 {
-    InitIconResource();
-    // The icon of every window and of the task bar entry. Where it cannot be loaded, Qt leaves
-    // the window system's generic icon in its place.
-    setWindowIcon(QIcon(QStringLiteral(":/icon/passport.ico")));
+    // The icon of every window and of the task bar entry.
+    setWindowIcon(ProgramIcon());
     // Wayland knows a window's program by this name alone, and finds its menu entry and icon by it.
     setDesktopFileName(QString::fromUtf8(about::kDesktopId));
 }

@@ -1,4 +1,5 @@
 // The program's icon: the layout of its file, and its use as application and window icon.
+#include "programicon.h"
 #include "shell_test_main.h"
 
 #include <QFile>
@@ -40,6 +41,9 @@ private slots:
     void sizesAddUp();
     void maskMarksTransparentPixels();
     void isTheApplicationIcon();
+    void decodedAsQtDecodesIt();
+    void damagedFilesDecodeToNothing_data();
+    void damagedFilesDecodeToNothing();
 };
 
 void IconTest::fileLayout_data()
@@ -122,6 +126,55 @@ void IconTest::isTheApplicationIcon()
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
     QWidget window;
     QCOMPARE(window.windowIcon().cacheKey(), icon.cacheKey());
+}
+
+void IconTest::decodedAsQtDecodesIt()
+{
+    // The program decodes its icon itself; the pixels are those that Qt's image plugin reads,
+    // and those that every window shows. Fully transparent pixels count as one colour.
+    const QImage qt = QImage(QStringLiteral(":/icon/passport.ico"))
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!qt.isNull());
+    const QImage decoded =
+        shell::DecodeIcon(IconBytes()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(decoded, qt);
+    const QImage shown = QApplication::windowIcon()
+                             .pixmap(QSize(32, 32))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown, qt);
+}
+
+void IconTest::damagedFilesDecodeToNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray file = IconBytes();
+    const auto with = [&file](qsizetype at, QByteArray bytes) {
+        QByteArray changed = file;
+        changed.replace(at, bytes.size(), bytes);
+        return changed;
+    };
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << file.first(6);
+    QTest::newRow("a cursor") << with(2, QByteArray("\x02\x00", 2));
+    QTest::newRow("no image") << with(4, QByteArray("\x00\x00", 2));
+    QTest::newRow("image past the end") << with(18, QByteArray("\xf0\x02\x00\x00", 4));
+    QTest::newRow("image longer than the file") << with(14, QByteArray("\xe9\x02\x00\x00", 4));
+    QTest::newRow("cut in the mask") << file.first(file.size() - 1);
+    QTest::newRow("24 bits a pixel") << with(36, QByteArray("\x18\x00", 2));
+    QTest::newRow("compressed") << with(38, QByteArray("\x02\x00\x00\x00", 4));
+    QTest::newRow("odd stacked height") << with(30, QByteArray("\x41\x00\x00\x00", 4));
+    QTest::newRow("no width") << with(26, QByteArray("\x00\x00\x00\x00", 4));
+    QTest::newRow("huge") << with(26, QByteArray("\x00\x00\x01\x00", 4));
+    QTest::newRow("palette beyond the pixels' reach")
+        << with(54, QByteArray("\x11\x00\x00\x00", 4));
+    QTest::newRow("index past a short palette") << with(54, QByteArray("\x02\x00\x00\x00", 4));
+}
+
+void IconTest::damagedFilesDecodeToNothing()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(shell::DecodeIcon(file).isNull());
 }
 
 SHELL_TEST_MAIN(IconTest)
