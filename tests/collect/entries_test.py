@@ -134,7 +134,7 @@ class SwappedForAFifo(unittest.TestCase):
                 helpers.write(swap, workspace.passport())
                 fifo = os.path.join(workspace.path, "fifo")
                 os.mkfifo(fifo)
-                run = helpers.with_fault({"PASSPORT_SHIM_SWAP_NAME": "swap.txt",
+                run = helpers.with_fault({"PASSPORT_SHIM_AT": "swap.txt",
                                           "PASSPORT_SHIM_SWAP_FIFO": fifo})
                 result = run(argument)
                 self.assertFalse(os.path.exists(fifo), "the shim did not swap")
@@ -144,22 +144,67 @@ class SwappedForAFifo(unittest.TestCase):
 
 
 class TooManyOpenFiles(unittest.TestCase):
-    """With no file left to open, the rows and messages say so in words."""
+    """Files that the tool cannot open for want of descriptors of its own are no fault of theirs:
+    the run stops with exit code 2 and writes no table, whenever that happens, and no row says
+    that a file changed or could not be opened."""
 
-    def test_says_so(self):
+    def test_stops_the_run(self):
         workspace = helpers.Workspace()
         self.addCleanup(workspace.cleanup)
-        run = helpers.with_fault({"PASSPORT_SHIM_NO_FILES": "1"})
         single = os.path.join(workspace.folder, "550000.txt")
-        result = run(single)
-        self.assertEqual(result.returncode, 1, result.stderr.decode())
-        self.assertEqual(helpers.table_rows(result.stdout)[single],
-                         "файл не удалось открыть: открыто слишком много файлов")
-        result = run(workspace.folder)
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr.decode(),
-                         f"passport-collect: папку {workspace.folder} не удалось прочитать: "
-                         "открыто слишком много файлов\n")
+        output = os.path.join(workspace.path, "table.csv")
+        cases = [
+            ("at the first open", {}, [single],
+             f"passport-collect: таблицу не удалось записать в {output}: открыто слишком много "
+             "файлов\n"),
+            ("in the walk", {"PASSPORT_SHIM_AT": "nested"}, [workspace.folder],
+             f"passport-collect: папку nested не удалось прочитать: открыто слишком много "
+             "файлов\n"),
+            ("in the first reading", {"PASSPORT_SHIM_AT": "550001.txt"}, [workspace.folder],
+             "passport-collect: таблицу не удалось собрать: открыто слишком много файлов: "
+             f"таблица не записана в {output}\n"),
+            ("in the second reading",
+             {"PASSPORT_SHIM_AT": "550001.txt", "PASSPORT_SHIM_AT_COUNT": "2"},
+             [workspace.folder],
+             "passport-collect: таблицу не удалось собрать: открыто слишком много файлов: "
+             f"таблица не записана в {output}\n"),
+        ]
+        for what, where, arguments, message in cases:
+            with self.subTest(what):
+                helpers.write(output, b"old")
+                run = helpers.with_fault(dict(where, PASSPORT_SHIM_NO_FILES="1"))
+                result = run("-o", output, *arguments)
+                self.assertEqual(result.returncode, 2, result.stderr.decode())
+                self.assertEqual(result.stderr.decode(), message)
+                self.assertEqual(helpers.read(output), b"old")
+                self.assertEqual(sorted(os.listdir(workspace.path)), ["in", "table.csv"])
+
+    def test_threads_fit_the_limit_or_none_runs(self):
+        # Too few descriptors for even one reading thread beside the table's: the run is
+        # refused before it reads; a few more, and it reads on as many threads as fit.
+        import resource
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        many = workspace.subfolder("many")
+        for i in range(300):
+            helpers.write(os.path.join(many, f"{550100 + i}.txt"),
+                          workspace.passport(str(550100 + i)))
+        output = os.path.join(workspace.path, "table.csv")
+        for limit, code in [(5, 2), (8, 2), (12, 0), (24, 0)]:
+            with self.subTest(limit=limit):
+                helpers.write(output, b"old")
+                result = helpers.run(
+                    "-o", output, many,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+                stderr = result.stderr.decode()
+                self.assertEqual(result.returncode, code, stderr)
+                self.assertNotIn("изменился", helpers.read(output).decode("utf-8", "replace"))
+                self.assertNotIn("слишком много", helpers.read(output).decode("utf-8", "replace"))
+                if code == 2:
+                    self.assertEqual(helpers.read(output), b"old")
+                    self.assertRegex(stderr, "^passport-collect: (предел открытых файлов "
+                                             r"\(ulimit -n\) так мал|папку .* не удалось "
+                                             "прочитать: открыто слишком много файлов)")
 
 
 class OverlongUtf8(unittest.TestCase):

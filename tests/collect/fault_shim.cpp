@@ -1,37 +1,31 @@
 // Preloaded into passport-collect by the read-back tests, to make faults that cannot be made
-// from outside the process at the right moment:
+// from outside the process at the right moment. A fault comes once, when the program opens a
+// file: the first one, or with PASSPORT_SHIM_AT=N the COUNT-th time that it opens one named N
+// (PASSPORT_SHIM_AT_COUNT=COUNT, 1 by default), just before that open.
 //
-// PASSPORT_SHIM_SWAP_NAME=N, PASSPORT_SHIM_SWAP_FIFO=F: when the program first opens a file
-//   named N, the FIFO at F takes that file's place just before, as a stranger could swap them
-//   after every check that the program made of the file.
-// PASSPORT_SHIM_NO_FILES=1: when the program opens its first file, the limit of open files is
-//   set to those already open, so that the system refuses this open and every later one.
+// PASSPORT_SHIM_SWAP_FIFO=F: the FIFO at F takes the place of the file being opened, as a
+//   stranger could swap them after every check that the program made of the file.
+// PASSPORT_SHIM_SWAP_FOLDER=P, PASSPORT_SHIM_SWAP_LINK=L: the folder P is renamed to P.away and
+//   the symbolic link L takes its place, as the owner of P could do while the table is made.
+// PASSPORT_SHIM_NO_FILES=1: the limit of open files is set to those already open, so that the
+//   system refuses this open and every later one.
+// PASSPORT_SHIM_STALL_TEMPORARY=FD: once the program has created a file exclusively (the
+//   table's temporary file), a byte is written to descriptor FD and the thread waits for good,
+//   so that a test can send a signal while that file exists.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-bool swapped = false;
-
-// Swaps the file at `path` (relative to `folder`) for the FIFO, once.
-void SwapForFifo(int folder, const char* path)
-{
-    const char* name = std::getenv("PASSPORT_SHIM_SWAP_NAME");
-    const char* fifo = std::getenv("PASSPORT_SHIM_SWAP_FIFO");
-    if (swapped || name == nullptr || fifo == nullptr || path == nullptr)
-        return;
-    const char* slash = std::strrchr(path, '/');
-    if (std::strcmp(slash != nullptr ? slash + 1 : path, name) != 0)
-        return;
-    swapped = true;
-    ::renameat(AT_FDCWD, fifo, folder, path);
-}
+bool fired = false;
+int seen = 0;
 
 template <class F> F Next(const char* symbol)
 {
@@ -43,12 +37,23 @@ mode_t ModeOf(int flags, va_list& args)
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
-void BeforeFirstOpen()
+// Whether the open of `path` is the one that the fault waits for.
+bool IsTheOpen(const char* path)
 {
-    static bool limited = false;
-    if (limited || std::getenv("PASSPORT_SHIM_NO_FILES") == nullptr)
-        return;
-    limited = true;
+    if (fired || path == nullptr)
+        return false;
+    const char* name = std::getenv("PASSPORT_SHIM_AT");
+    if (name == nullptr)
+        return true;
+    const char* slash = std::strrchr(path, '/');
+    if (std::strcmp(slash != nullptr ? slash + 1 : path, name) != 0)
+        return false;
+    const char* count = std::getenv("PASSPORT_SHIM_AT_COUNT");
+    return ++seen == (count != nullptr ? std::atoi(count) : 1);
+}
+
+void LimitFilesToThoseOpen()
+{
     const int lowestFree = ::fcntl(0, F_DUPFD, 0);
     if (lowestFree < 0)
         return;
@@ -59,11 +64,35 @@ void BeforeFirstOpen()
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-// What happens before any open of a file.
+// What happens before an open of a file.
 void BeforeOpen(int folder, const char* path)
 {
-    BeforeFirstOpen();
-    SwapForFifo(folder, path);
+    if (!IsTheOpen(path))
+        return;
+    fired = true;
+    if (const char* fifo = std::getenv("PASSPORT_SHIM_SWAP_FIFO"))
+        ::renameat(AT_FDCWD, fifo, folder, path);
+    const char* swapped = std::getenv("PASSPORT_SHIM_SWAP_FOLDER");
+    const char* link = std::getenv("PASSPORT_SHIM_SWAP_LINK");
+    if (swapped != nullptr && link != nullptr) {
+        ::rename(swapped, (std::string(swapped) + ".away").c_str());
+        ::rename(link, swapped);
+    }
+    if (std::getenv("PASSPORT_SHIM_NO_FILES") != nullptr)
+        LimitFilesToThoseOpen();
+}
+
+// What happens after an open that created a file.
+void AfterCreate(int flags, int fd)
+{
+    const char* ready = std::getenv("PASSPORT_SHIM_STALL_TEMPORARY");
+    if (ready == nullptr || fd < 0 || (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL))
+        return;
+    const char byte = 1;
+    if (::write(std::atoi(ready), &byte, 1) != 1)
+        std::abort();
+    for (;;)
+        ::pause();
 }
 
 } // namespace
@@ -76,7 +105,9 @@ void BeforeOpen(int folder, const char* path)
         const mode_t mode = ModeOf(flags, args);                                                   \
         va_end(args);                                                                              \
         BeforeOpen(AT_FDCWD, path);                                                                \
-        return Next<int (*)(const char*, int, ...)>(#name)(path, flags, mode);                     \
+        const int fd = Next<int (*)(const char*, int, ...)>(#name)(path, flags, mode);             \
+        AfterCreate(flags, fd);                                                                    \
+        return fd;                                                                                 \
     }
 PASSPORT_SHIM_OPEN(open)
 PASSPORT_SHIM_OPEN(open64)
@@ -89,7 +120,10 @@ PASSPORT_SHIM_OPEN(open64)
         const mode_t mode = ModeOf(flags, args);                                                   \
         va_end(args);                                                                              \
         BeforeOpen(folder, path);                                                                  \
-        return Next<int (*)(int, const char*, int, ...)>(#name)(folder, path, flags, mode);        \
+        const int fd =                                                                             \
+            Next<int (*)(int, const char*, int, ...)>(#name)(folder, path, flags, mode);           \
+        AfterCreate(flags, fd);                                                                    \
+        return fd;                                                                                 \
     }
 PASSPORT_SHIM_OPENAT(openat)
 PASSPORT_SHIM_OPENAT(openat64)

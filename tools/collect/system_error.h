@@ -18,4 +18,10 @@ std::string SystemErrorText(int errnum);
 // refusal that the program made on its own.
 std::string IOErrorText(const IOError& error);
 
+// A failure of the tool's own means, not of a file, such as too many open files: the run stops
+// with it, writes no table and leaves the old one as it was. `message` says why.
+struct RunFailure {
+    std::string message;
+};
+
 } // namespace passport::collect
