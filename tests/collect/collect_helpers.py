@@ -67,14 +67,19 @@ def run(*args, env=None, **kwargs):
                           **kwargs)
 
 
-def with_fault(env, **kwargs):
-    """Runs the tool with the fault shim preloaded and `env` set for it."""
+def fault_env(env):
+    """The environment of a run with the fault shim preloaded and `env` set for it."""
     # The sanitizers' run time wants to be loaded first; the shim has to come before it here.
     # Their leak check at the end opens files of its own, which a run without any cannot.
     asan = "verify_asan_link_order=0"
     if "PASSPORT_SHIM_NO_FILES" in env:
         asan += ":detect_leaks=0"
-    env = dict(env, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan)
+    return dict(env, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan)
+
+
+def with_fault(env, **kwargs):
+    """Runs the tool with the fault shim preloaded and `env` set for it."""
+    env = fault_env(env)
     return lambda *args: run(*args, env=env, **kwargs)
 
 

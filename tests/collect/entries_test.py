@@ -57,6 +57,14 @@ class Subfolders(unittest.TestCase):
         self.assertEqual(names, [prefix + name for name in (
             "550000.txt", "a/550001.txt", "a/deep/550003.txt", "a-b.txt", "b/550002.txt")])
 
+    def test_a_folder_named_again_is_no_empty_folder(self):
+        for args in ([self.folder, self.folder], [self.folder + "/b/550002.txt", self.folder + "/b"]):
+            with self.subTest(args=args):
+                result = helpers.run(*args)
+                self.assertNotIn("нет файлов", result.stderr.decode())
+                self.assertIn(args[0] if args[0].endswith(".txt") else self.folder + "/550000.txt",
+                              helpers.table_rows(result.stdout))
+
     def test_folders_too_deep_are_said_so(self):
         deep = os.path.join(self.folder, *["d"] * 66)
         os.makedirs(deep)
@@ -141,6 +149,68 @@ class SwappedForAFifo(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stderr.decode())
                 rows = helpers.table_rows(result.stdout)
                 self.assertEqual(rows[shown or argument], "это именованный канал (FIFO), а не файл")
+
+
+class SwappedFolder(unittest.TestCase):
+    """A folder that its owner swaps for a link to a private folder while the table is made
+    takes no reading there: every file is read through the folder that the walk opened, in both
+    readings, and a link named on the command line is not followed, not even with a slash."""
+
+    # More batches of 64 files than there are reading threads, so that some thread starts one
+    # after the swap in either reading: a reading that opened the folder again by its name then
+    # went where the link leads.
+    FILES = 64 * 20
+
+    def setUp(self):
+        self.workspace = helpers.Workspace()
+        self.addCleanup(self.workspace.cleanup)
+        w = self.workspace
+        self.inbox = os.path.join(w.path, "inbox")
+        self.private = w.subfolder("private")
+        os.chmod(self.private, 0o700)
+        self.names = [f"{550000 + i}.txt" for i in range(self.FILES)]
+        os.mkdir(self.inbox)
+        for name in self.names:
+            ident = name[:-4]
+            helpers.write(os.path.join(self.inbox, name), w.passport(ident))
+            helpers.write(os.path.join(self.private, name), w.passport(ident, "СЕКРЕТ"))
+
+    def swap_back(self):
+        if os.path.islink(self.inbox):
+            os.remove(self.inbox)
+            os.rename(self.inbox + ".away", self.inbox)
+        self.link = os.path.join(self.workspace.path, "link")
+        if not os.path.lexists(self.link):
+            os.symlink(self.private, self.link)
+
+    def test_nothing_is_read_from_where_the_link_leads(self):
+        files = [os.path.join(self.inbox, name) for name in self.names]
+        cases = [("folder, swapped in the first reading", [self.inbox], "1"),
+                 ("folder, swapped in the second reading", [self.inbox + "/"], "2"),
+                 ("files, swapped in the first reading", files, "1")]
+        for what, arguments, count in cases:
+            with self.subTest(what):
+                self.swap_back()
+                run = helpers.with_fault({"PASSPORT_SHIM_AT": "550000.txt",
+                                          "PASSPORT_SHIM_AT_COUNT": count,
+                                          "PASSPORT_SHIM_SWAP_FOLDER": self.inbox,
+                                          "PASSPORT_SHIM_SWAP_LINK": self.link})
+                result = run(*arguments)
+                self.assertTrue(os.path.islink(self.inbox), "the shim did not swap")
+                table = result.stdout.decode()
+                self.assertNotIn("СЕКРЕТ", table)
+                self.assertNotIn("изменился", table)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                self.assertEqual(len(helpers.read_csv(result.stdout)), self.FILES + 1)
+
+    def test_a_link_named_as_an_argument_is_a_row(self):
+        self.swap_back()
+        for argument in (self.link, self.link + "/", self.link + "//"):
+            with self.subTest(argument=argument):
+                result = helpers.run(argument)
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                self.assertEqual(helpers.table_rows(result.stdout), {
+                    argument: "это символическая ссылка на папку: по ссылкам программа не ходит"})
 
 
 class TooManyOpenFiles(unittest.TestCase):

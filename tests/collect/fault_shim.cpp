@@ -9,9 +9,13 @@
 //   the symbolic link L takes its place, as the owner of P could do while the table is made.
 // PASSPORT_SHIM_NO_FILES=1: the limit of open files is set to those already open, so that the
 //   system refuses this open and every later one.
-// PASSPORT_SHIM_STALL_TEMPORARY=FD: once the program has created a file exclusively (the
-//   table's temporary file), a byte is written to descriptor FD and the thread waits for good,
-//   so that a test can send a signal while that file exists.
+// PASSPORT_SHIM_MARK=D: the folder D is made, to tell a test that the open came.
+// PASSPORT_SHIM_STALL=FD: a byte is written to descriptor FD and the thread waits for good, so
+//   that a test can send a signal while the program is at that open.
+// PASSPORT_SHIM_STALL_TEMPORARY=FD: the same at the first open after the program has created a
+//   file exclusively (the table's temporary file, as rows go into it), so that a test can send a
+//   signal while that file exists.
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +24,14 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 bool fired = false;
 int seen = 0;
+bool created = false;
 
 template <class F> F Next(const char* symbol)
 {
@@ -52,6 +58,18 @@ bool IsTheOpen(const char* path)
     return ++seen == (count != nullptr ? std::atoi(count) : 1);
 }
 
+// Tells the test through descriptor `fd` that the program is where it waits, once, whichever
+// thread comes first, and waits for good.
+[[noreturn]] void Stall(const char* fd)
+{
+    static std::atomic<bool> told{false};
+    const char byte = 1;
+    if (!told.exchange(true) && ::write(std::atoi(fd), &byte, 1) != 1)
+        std::abort();
+    for (;;)
+        ::pause();
+}
+
 void LimitFilesToThoseOpen()
 {
     const int lowestFree = ::fcntl(0, F_DUPFD, 0);
@@ -67,6 +85,8 @@ void LimitFilesToThoseOpen()
 // What happens before an open of a file.
 void BeforeOpen(int folder, const char* path)
 {
+    if (const char* stall = std::getenv("PASSPORT_SHIM_STALL_TEMPORARY"); stall && created)
+        Stall(stall);
     if (!IsTheOpen(path))
         return;
     fired = true;
@@ -80,19 +100,16 @@ void BeforeOpen(int folder, const char* path)
     }
     if (std::getenv("PASSPORT_SHIM_NO_FILES") != nullptr)
         LimitFilesToThoseOpen();
+    if (const char* mark = std::getenv("PASSPORT_SHIM_MARK"))
+        ::mkdir(mark, 0700);
+    if (const char* stall = std::getenv("PASSPORT_SHIM_STALL"))
+        Stall(stall);
 }
 
-// What happens after an open that created a file.
+// What happens after an open.
 void AfterCreate(int flags, int fd)
 {
-    const char* ready = std::getenv("PASSPORT_SHIM_STALL_TEMPORARY");
-    if (ready == nullptr || fd < 0 || (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL))
-        return;
-    const char byte = 1;
-    if (::write(std::atoi(ready), &byte, 1) != 1)
-        std::abort();
-    for (;;)
-        ::pause();
+    created = created || (fd >= 0 && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL));
 }
 
 } // namespace

@@ -23,6 +23,10 @@
 #include <system_error>
 #include <variant>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 using namespace passport;
@@ -188,10 +192,22 @@ int Run(std::span<const char* const> args)
     return table.rowsWithProblems > 0 ? kExitProblems : kExitOk;
 }
 
+// The memory of a large file's bytes and cells goes back to the system as soon as it is freed.
+// The C library otherwise keeps blocks past a few megabytes in each thread's own heap once one
+// such block was freed, for the next one of its size: with every thread reading large files, the
+// process then holds several times what it uses.
+void ReturnLargeBlocks()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    ReturnLargeBlocks();
     GuardStandardDescriptors();
     try {
         const auto count = static_cast<std::size_t>(argc > 0 ? argc - 1 : 0);
