@@ -49,6 +49,7 @@ def peak_of(args, env=None):
     for thread in readers:
         thread.start()
     readers[0].join(helpers.HANG)
+    tool.stdout.close()
     _, status, usage = os.wait4(tool.pid, 0)
     tool.returncode = os.waitstatus_to_exitcode(status)
     killed = stopped.is_set()

@@ -193,13 +193,15 @@ int Run(std::span<const char* const> args)
 }
 
 // The memory of a large file's bytes and cells goes back to the system as soon as it is freed.
-// The C library otherwise keeps blocks past a few megabytes in each thread's own heap once one
-// such block was freed, for the next one of its size: with every thread reading large files, the
-// process then holds several times what it uses.
+// The C library otherwise keeps such blocks in each thread's own heap, for the next one of their
+// size, once one of them was freed: with every thread reading large files, the process would hold
+// several times what it uses. Smaller blocks, a workbook's segments among them, stay in the heaps,
+// which keep what they free up to the size that the library would keep for them.
 void ReturnLargeBlocks()
 {
 #if defined(__GLIBC__)
-    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
 #endif
 }
 
