@@ -2,6 +2,7 @@
 in a stable order, never through a symbolic link, and every entry that is no passport file said
 so, with exit code 1."""
 import os
+import resource
 import socket
 import stat
 import unittest
@@ -252,7 +253,9 @@ class TooManyOpenFiles(unittest.TestCase):
     def test_threads_fit_the_limit_or_none_runs(self):
         # Too few descriptors for even one reading thread beside the table's: the run is
         # refused before it reads; a few more, and it reads on as many threads as fit.
-        import resource
+        if helpers.SANITIZED:
+            self.skipTest("the sanitizers' run time needs open files that a limit this low "
+                          "leaves none for, and reports faults that are not there")
         workspace = helpers.Workspace()
         self.addCleanup(workspace.cleanup)
         many = workspace.subfolder("many")

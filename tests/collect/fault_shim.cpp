@@ -7,8 +7,9 @@
 //   stranger could swap them after every check that the program made of the file.
 // PASSPORT_SHIM_SWAP_FOLDER=P, PASSPORT_SHIM_SWAP_LINK=L: the folder P is renamed to P.away and
 //   the symbolic link L takes its place, as the owner of P could do while the table is made.
-// PASSPORT_SHIM_NO_FILES=1: the limit of open files is set to those already open, so that the
-//   system refuses this open and every later one.
+// PASSPORT_SHIM_NO_FILES=1: this open and every later one fails as the system fails it when the
+//   process has as many files open as its limit allows (EMFILE). The sanitizers' run time, which
+//   needs a few descriptors of its own for its checks, still gets them.
 // PASSPORT_SHIM_MARK=D: the folder D is made, to tell a test that the open came.
 // PASSPORT_SHIM_STALL=FD: a byte is written to descriptor FD and the thread waits for good, so
 //   that a test can send a signal while the program is at that open.
@@ -16,6 +17,7 @@
 //   file exclusively (the table's temporary file, as rows go into it), so that a test can send a
 //   signal while that file exists.
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,25 +71,15 @@ bool IsTheOpen(const char* path)
         ::pause();
 }
 
-void LimitFilesToThoseOpen()
-{
-    const int lowestFree = ::fcntl(0, F_DUPFD, 0);
-    if (lowestFree < 0)
-        return;
-    ::close(lowestFree);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-}
+bool noFiles = false;
 
-// What happens before an open of a file.
-void BeforeOpen(int folder, const char* path)
+// What happens before an open of a file; false when the open must fail.
+bool BeforeOpen(int folder, const char* path)
 {
     if (const char* stall = std::getenv("PASSPORT_SHIM_STALL_TEMPORARY"); stall && created)
         Stall(stall);
     if (!IsTheOpen(path))
-        return;
+        return !noFiles;
     fired = true;
     if (const char* fifo = std::getenv("PASSPORT_SHIM_SWAP_FIFO"))
         ::renameat(AT_FDCWD, fifo, folder, path);
@@ -98,12 +89,19 @@ void BeforeOpen(int folder, const char* path)
         ::rename(swapped, (std::string(swapped) + ".away").c_str());
         ::rename(link, swapped);
     }
-    if (std::getenv("PASSPORT_SHIM_NO_FILES") != nullptr)
-        LimitFilesToThoseOpen();
+    noFiles = std::getenv("PASSPORT_SHIM_NO_FILES") != nullptr;
     if (const char* mark = std::getenv("PASSPORT_SHIM_MARK"))
         ::mkdir(mark, 0700);
     if (const char* stall = std::getenv("PASSPORT_SHIM_STALL"))
         Stall(stall);
+    return !noFiles;
+}
+
+// An open that fails for want of descriptors.
+int TooManyFiles()
+{
+    errno = EMFILE;
+    return -1;
 }
 
 // What happens after an open.
@@ -121,7 +119,8 @@ void AfterCreate(int flags, int fd)
         va_start(args, flags);                                                                     \
         const mode_t mode = ModeOf(flags, args);                                                   \
         va_end(args);                                                                              \
-        BeforeOpen(AT_FDCWD, path);                                                                \
+        if (!BeforeOpen(AT_FDCWD, path))                                                           \
+            return TooManyFiles();                                                                 \
         const int fd = Next<int (*)(const char*, int, ...)>(#name)(path, flags, mode);             \
         AfterCreate(flags, fd);                                                                    \
         return fd;                                                                                 \
@@ -136,7 +135,8 @@ PASSPORT_SHIM_OPEN(open64)
         va_start(args, flags);                                                                     \
         const mode_t mode = ModeOf(flags, args);                                                   \
         va_end(args);                                                                              \
-        BeforeOpen(folder, path);                                                                  \
+        if (!BeforeOpen(folder, path))                                                             \
+            return TooManyFiles();                                                                 \
         const int fd =                                                                             \
             Next<int (*)(int, const char*, int, ...)>(#name)(folder, path, flags, mode);           \
         AfterCreate(flags, fd);                                                                    \
@@ -148,7 +148,10 @@ PASSPORT_SHIM_OPENAT(openat64)
 #define PASSPORT_SHIM_FOPEN(name)                                                                  \
     extern "C" FILE* name(const char* path, const char* how)                                       \
     {                                                                                              \
-        BeforeOpen(AT_FDCWD, path);                                                                \
+        if (!BeforeOpen(AT_FDCWD, path)) {                                                         \
+            errno = EMFILE;                                                                        \
+            return nullptr;                                                                        \
+        }                                                                                          \
         return Next<FILE* (*)(const char*, const char*)>(#name)(path, how);                        \
     }
 PASSPORT_SHIM_FOPEN(fopen)

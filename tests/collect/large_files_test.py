@@ -2,7 +2,6 @@
 their count times their size, whatever the threads, with CSV to standard output, whose cells are
 never cut, as into a workbook. Hard links to one passport of 15 MB make the files."""
 import os
-import resource
 import subprocess
 import threading
 import unittest
@@ -60,26 +59,23 @@ def peak_of(args, env=None):
 class LargeFiles(unittest.TestCase):
     LINKS = 24
 
-    @classmethod
-    def setUpClass(cls):
-        cls.workspace = helpers.Workspace()
-        w = cls.workspace
+    def setUp(self):
+        if helpers.SANITIZED:
+            self.skipTest("the sanitizers' run time holds memory of its own and reads large "
+                          "files many times slower: the figure would not be the tool's")
+        self.workspace = helpers.Workspace()
+        self.addCleanup(self.workspace.cleanup)
+        w = self.workspace
         big = w.passport("550000", "Я" * (15 * MB))
-        cls.folder = w.subfolder("large")
-        first = os.path.join(cls.folder, "550000.txt")
+        self.folder = w.subfolder("large")
+        first = os.path.join(self.folder, "550000.txt")
         helpers.write(first, big)
-        for i in range(1, cls.LINKS):
-            os.link(first, os.path.join(cls.folder, f"550000-{i:02}.txt"))
-        cls.size = len(big)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.workspace.cleanup()
+        for i in range(1, self.LINKS):
+            os.link(first, os.path.join(self.folder, f"550000-{i:02}.txt"))
+        self.size = len(big)
 
     def test_memory_follows_the_bytes_in_flight(self):
-        # The sanitizers' run time keeps what is freed for a while to catch late uses; less of
-        # that keeps its figure near the tool's own.
-        env = {"ASAN_OPTIONS": "quarantine_size_mb=16:detect_leaks=0"}
+        env = {}
         output = os.path.join(self.workspace.path, "large.xlsx")
         cases = [("CSV to standard output", [self.folder], None),
                  ("CSV on one CPU", [self.folder], ["taskset", "-c", "0"]),
