@@ -152,9 +152,10 @@ int Run(std::span<const char* const> args)
     // An empty folder is most often a wrong one, or a disk not mounted: yesterday's table is
     // worth more than an empty one.
     if (inputs.files.empty()) {
-        Say(toFile ? "не найдено ни одного файла *.txt: таблица " + target +
-                         " не записана, прежняя осталась как была"
-                   : "не найдено ни одного файла *.txt: таблица не выведена");
+        Say("не найдено ни одного файла *.txt: таблица " +
+            (!toFile ? std::string("не выведена")
+             : file->existed() ? target + " не записана, прежняя осталась как была"
+                               : target + " не записана"));
         return kExitFailure;
     }
     const unsigned threads = ReadingThreads(inputs.files.size());

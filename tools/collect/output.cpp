@@ -119,6 +119,7 @@ std::optional<std::string> TableFile::check()
     TableFolder fileSystem(folder, usualPermissions_);
     try {
         const FileStatus status = fileSystem.status(Folder{folder}, name_);
+        existed_ = status.type != FileStatus::Type::Missing;
         if (status.type == FileStatus::Type::Folder)
             return SystemErrorText(EISDIR);
         if (status.type == FileStatus::Type::Regular && !status.writable)

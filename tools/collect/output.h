@@ -24,6 +24,8 @@ public:
 
     // Why no table can be written there, if none can.
     const std::optional<std::string>& failure() const { return failure_; }
+    // Whether a file stood under the name when the run started.
+    bool existed() const { return existed_; }
 
     // Puts the bytes that `source` makes in the place of the file through the library's one safe
     // replace: an unguessable temporary file beside it, forced onto the disk, then renamed over
@@ -39,6 +41,7 @@ private:
     Handle folder_;
     std::string name_;
     unsigned usualPermissions_ = 0;
+    bool existed_ = false;
     std::optional<std::string> failure_;
 };
 
