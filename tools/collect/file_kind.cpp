@@ -20,9 +20,9 @@ std::string NotAFileText(EntryType type, LinkTarget target, SystemError error)
         case LinkTarget::Unknown:
             break;
         }
-        return error != 0 ? "это символическая ссылка, которую не удалось проследить: " +
-                                SystemErrorText(error)
-                          : "это символическая ссылка: по ссылкам программа не ходит";
+        return Failed(error) ? "это символическая ссылка, которую не удалось проследить: " +
+                                   SystemErrorText(error)
+                             : "это символическая ссылка: по ссылкам программа не ходит";
     case EntryType::Folder:
         return "это папка, а не файл";
     case EntryType::Pipe:
@@ -40,7 +40,7 @@ std::string NotAFileText(EntryType type, LinkTarget target, SystemError error)
 
 std::string NotAFileText(const Handle& folder, const std::string& name, EntryType type)
 {
-    SystemError error = 0;
+    SystemError error;
     const LinkTarget target =
         type == EntryType::Link ? LinkTargetOf(folder, name, error) : LinkTarget::Unknown;
     return NotAFileText(type, target, error);

@@ -11,7 +11,7 @@ namespace passport::collect {
 // ведёт", ... for an entry of `type`. Only a symbolic link is looked at further, to tell where it
 // leads (`error` when that could not be told).
 std::string NotAFileText(EntryType type, LinkTarget target = LinkTarget::Unknown,
-                         SystemError error = 0);
+                         SystemError error = {});
 
 // The same for the entry `name` in `folder`, which is of `type`.
 std::string NotAFileText(const Handle& folder, const std::string& name, EntryType type);

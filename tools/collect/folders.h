@@ -5,6 +5,8 @@
 // these handles and names.
 #pragma once
 
+#include "passport/file.h"
+
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -25,11 +27,15 @@ struct FileId {
     auto operator<=>(const FileId&) const = default;
 };
 
-// An error of the system, as the platform numbers it (errno here); SystemErrorText words it, and
-// IsTooManyOpenFiles tells the tool's own shortage from a fault of the file.
-using SystemError = int;
+// Errors are the system's own, marked with the kind of system that gave them (passport's
+// SystemError; errno here): SystemErrorText words them, Failed tells one from none, and
+// IsTooManyOpenFiles the tool's own shortage from a fault of the file.
+inline bool Failed(const SystemError& error)
+{
+    return error != SystemError();
+}
 
-bool IsTooManyOpenFiles(SystemError error);
+bool IsTooManyOpenFiles(const SystemError& error);
 
 // An open handle of the system, closed with its owner; moved, never copied.
 class Handle {
@@ -91,7 +97,7 @@ struct OpenedFile {
     Handle file; // when it is a regular file
     EntryType type = EntryType::Regular;
     std::uint64_t size = 0;
-    SystemError error = 0; // it could not be opened or looked at
+    SystemError error; // it could not be opened or looked at
 };
 OpenedFile OpenToRead(const Handle& folder, const std::string& name);
 

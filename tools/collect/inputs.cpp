@@ -71,12 +71,12 @@ public:
     void add(const std::string& argument, const std::string& shown)
     {
         const ArgumentPath path = SplitArgument(argument);
-        SystemError error = 0;
+        SystemError error;
         const std::size_t parent = parentRoot(path.folder, error);
         EntryType type = EntryType::Regular;
-        if (error == 0)
+        if (!Failed(error))
             error = TypeIn(inputs_.roots[parent], path.name, type);
-        if (error != 0) {
+        if (Failed(error)) {
             fail(shown + ": " + SystemErrorText(error), error);
             return;
         }
@@ -87,7 +87,8 @@ public:
                 return;
             }
             // A folder swapped for a link or a file since it was looked at is that now.
-            if (TypeIn(inputs_.roots[parent], path.name, type) != 0 || type == EntryType::Folder) {
+            if (Failed(TypeIn(inputs_.roots[parent], path.name, type)) ||
+                type == EntryType::Folder) {
                 fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
                 return;
             }
@@ -101,7 +102,7 @@ public:
 private:
     // An argument that cannot be read makes the run fail, but the others are still looked at
     // so that every such argument is said at once; with too few open files nothing more can be.
-    void fail(std::string error, SystemError cause = 0)
+    void fail(std::string error, SystemError cause = {})
     {
         inputs_.errors.push_back(std::move(error));
         failed_ = failed_ || IsTooManyOpenFiles(cause);
@@ -115,9 +116,9 @@ private:
             return known->second;
         Handle handle = OpenParent(folder, error);
         FileId id;
-        if (error == 0)
+        if (!Failed(error))
             error = IdOf(handle, id);
-        if (error != 0)
+        if (Failed(error))
             return 0;
         const std::size_t root = addRoot(std::move(handle), id);
         parents_.emplace(folder, root);
@@ -147,7 +148,7 @@ private:
     void addFolder(const std::string& shown, Handle folder)
     {
         FileId id;
-        if (const SystemError error = IdOf(folder, id); error != 0) {
+        if (const SystemError error = IdOf(folder, id); Failed(error)) {
             fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
             return;
         }
@@ -157,7 +158,7 @@ private:
         std::vector<std::string> inside;
         std::vector<std::string> shownInside;
         if (const SystemError error = walk(root, inputs_.roots[root], inside, shownInside);
-            error != 0) {
+            Failed(error)) {
             fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
             return;
         }
@@ -171,10 +172,10 @@ private:
                      std::vector<std::string>& shown)
     {
         FileId self;
-        if (const SystemError error = IdOf(folder, self); error != 0)
+        if (const SystemError error = IdOf(folder, self); Failed(error))
             return error;
         std::vector<ListedEntry> entries;
-        if (const SystemError error = ListFolder(folder, entries); error != 0)
+        if (const SystemError error = ListFolder(folder, entries); Failed(error))
             return error;
         std::sort(entries.begin(), entries.end(),
                   [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
@@ -203,7 +204,7 @@ private:
             inside.pop_back();
             shown.pop_back();
         }
-        return 0;
+        return {};
     }
 
     void subfolder(std::size_t root, const Handle& parent, std::vector<std::string>& inside,
@@ -226,13 +227,13 @@ private:
                    " уровней: её файлы не прочитаны");
             return;
         }
-        SystemError error = 0;
+        SystemError error;
         const Handle folder = OpenFolder(parent, inside.back(), error);
         if (!folder) {
             failure(error);
             return;
         }
-        if (const SystemError walkError = walk(root, folder, inside, shown); walkError != 0)
+        if (const SystemError walkError = walk(root, folder, inside, shown); Failed(walkError))
             failure(walkError);
     }
 
@@ -240,7 +241,7 @@ private:
     void noticeLinkedFolder(const Handle& folder, const std::string& name,
                             const std::vector<std::string>& shown)
     {
-        SystemError error = 0;
+        SystemError error;
         if (LinkTargetOf(folder, name, error) == LinkTarget::Folder) {
             inputs_.notices.push_back(shownName(shown) +
                                       ": символическая ссылка на папку, по ссылкам программа не "

@@ -36,13 +36,13 @@ public:
         FileStatus status = system_.status(folder, name);
         struct stat st {};
         if (status.type == FileStatus::Type::Missing ||
-            ::fstatat(folder.handle, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            ::fstatat(folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return status;
         switch (status.type) {
         case FileStatus::Type::Link:
         case FileStatus::Type::Other: {
             // Said in words: what it is, which the safe replace refuses.
-            const Handle copy(::fcntl(folder.handle, F_DUPFD_CLOEXEC, 0));
+            const Handle copy(::fcntl(folder_, F_DUPFD_CLOEXEC, 0));
             const EntryType type = S_ISLNK(st.st_mode)                          ? EntryType::Link
                                    : S_ISFIFO(st.st_mode)                       ? EntryType::Pipe
                                    : S_ISSOCK(st.st_mode)                       ? EntryType::Socket
@@ -64,7 +64,7 @@ public:
     {
         const auto held = interruption::Hold();
         OpenFile file = system_.createTemporary(folder, permissions);
-        interruption::SetTemporary(folder.handle, file.name);
+        interruption::SetTemporary(folder_, file.name);
         return file;
     }
     void write(const OpenFile& file, std::string_view bytes) override

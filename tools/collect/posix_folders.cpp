@@ -38,22 +38,27 @@ EntryType TypeOfMode(mode_t mode)
 }
 
 // What stands under `name` in the folder `at`, not followed; nothing when it is not there.
+SystemError LastError()
+{
+    return SystemError::FromErrno(errno);
+}
+
 SystemError TypeAt(int at, const char* name, EntryType& type)
 {
     struct stat st {};
     if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
+        return LastError();
     type = TypeOfMode(st.st_mode);
-    return 0;
+    return {};
 }
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 } // namespace
 
-bool IsTooManyOpenFiles(SystemError error)
+bool IsTooManyOpenFiles(const SystemError& error)
 {
-    return error == EMFILE || error == ENFILE;
+    return error.errnoValue() == EMFILE || error.errnoValue() == ENFILE;
 }
 
 Handle& Handle::operator=(Handle&& other) noexcept
@@ -94,7 +99,7 @@ Handle OpenParent(const std::string& path, SystemError& error)
     // O_PATH asks for no right to read the folder: finding names in it is enough.
     Handle folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder)
-        error = errno;
+        error = LastError();
     return folder;
 }
 
@@ -107,7 +112,7 @@ Handle OpenFolder(const Handle& parent, const std::string& name, SystemError& er
 {
     Handle folder(::openat(Fd(parent), name.c_str(), kFolderFlags));
     if (!folder)
-        error = errno;
+        error = LastError();
     return folder;
 }
 
@@ -115,9 +120,9 @@ SystemError IdOf(const Handle& folder, FileId& id)
 {
     struct stat st {};
     if (::fstat(Fd(folder), &st) != 0)
-        return errno;
+        return LastError();
     id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    return 0;
+    return {};
 }
 
 SystemError ListFolder(const Handle& folder, std::vector<ListedEntry>& entries)
@@ -125,20 +130,21 @@ SystemError ListFolder(const Handle& folder, std::vector<ListedEntry>& entries)
     // The listing gets a descriptor of its own, so that `folder` stays usable after it.
     const int copy = ::fcntl(Fd(folder), F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
-        return errno;
+        return LastError();
     DIR* dir = ::fdopendir(copy);
     if (dir == nullptr) {
-        const SystemError error = errno;
+        const SystemError error = LastError();
         ::close(copy);
         return error;
     }
     ::rewinddir(dir);
-    SystemError error = 0;
+    SystemError error;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
         if (entry == nullptr) {
-            error = errno;
+            if (errno != 0)
+                error = LastError();
             break;
         }
         const std::string_view name = entry->d_name;
@@ -167,7 +173,7 @@ SystemError ListFolder(const Handle& folder, std::vector<ListedEntry>& entries)
             break;
         default:
             // A file system that does not tell types in its listing.
-            if (TypeAt(Fd(folder), entry->d_name, type) != 0)
+            if (Failed(TypeAt(Fd(folder), entry->d_name, type)))
                 continue; // gone since the listing
         }
         entries.push_back({std::string(name), type});
@@ -181,8 +187,8 @@ LinkTarget LinkTargetOf(const Handle& folder, const std::string& name, SystemErr
     struct stat target {};
     if (::fstatat(Fd(folder), name.c_str(), &target, 0) == 0)
         return S_ISDIR(target.st_mode) ? LinkTarget::Folder : LinkTarget::File;
-    error = errno;
-    switch (error) {
+    error = LastError();
+    switch (error.errnoValue()) {
     case ENOENT:
         return LinkTarget::Nowhere;
     case ELOOP:
@@ -201,16 +207,17 @@ OpenedFile OpenToRead(const Handle& folder, const std::string& name)
     const int at = Fd(folder);
     opened.file = Handle(::openat(at, name.c_str(), kFlags));
     if (!opened.file) {
-        opened.error = errno;
+        const int error = errno;
+        opened.error = LastError();
         // A link, or a socket, which cannot be opened at all: say what it is.
-        if ((opened.error == ELOOP || opened.error == ENXIO) &&
-            TypeAt(at, name.c_str(), opened.type) == 0 && opened.type != EntryType::Regular)
-            opened.error = 0;
+        if ((error == ELOOP || error == ENXIO) && !Failed(TypeAt(at, name.c_str(), opened.type)) &&
+            opened.type != EntryType::Regular)
+            opened.error = {};
         return opened;
     }
     struct stat st {};
     if (::fstat(Fd(opened.file), &st) != 0) {
-        opened.error = errno;
+        opened.error = LastError();
         opened.file = Handle();
         return opened;
     }
@@ -223,7 +230,8 @@ OpenedFile OpenToRead(const Handle& folder, const std::string& name)
 
 SystemError ReadUpTo(const Handle& file, std::size_t limit, std::string& bytes)
 {
-    return passport::ReadUpTo(Fd(file), limit, bytes);
+    const int error = passport::ReadUpTo(Fd(file), limit, bytes);
+    return error != 0 ? SystemError::FromErrno(error) : SystemError();
 }
 
 } // namespace passport::collect

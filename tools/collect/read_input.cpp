@@ -36,14 +36,14 @@ CollectedFile Read(const InputFile& input, const std::vector<Handle>& roots,
     if (!file.refusal.empty())
         return file;
 
-    SystemError error = 0;
+    SystemError error;
     const Handle* folder = context.folders.folderOf(input, roots, error);
     if (folder == nullptr) {
         file.refusal = Failure("файл не удалось открыть: ", error);
         return file;
     }
     OpenedFile opened = OpenToRead(*folder, input.fileName());
-    if (opened.error != 0) {
+    if (Failed(opened.error)) {
         file.refusal = Failure("файл не удалось открыть: ", opened.error);
         return file;
     }
@@ -65,7 +65,8 @@ CollectedFile Read(const InputFile& input, const std::vector<Handle>& roots,
     // the reader refuses as too large, or which grew since the first reading.
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(opened.size) + 1);
-    if (const SystemError failed = ReadUpTo(opened.file, context.limit + 1, bytes); failed != 0) {
+    if (const SystemError failed = ReadUpTo(opened.file, context.limit + 1, bytes);
+        Failed(failed)) {
         file.refusal = Failure("файл не удалось прочитать: ", failed);
         return file;
     }
