@@ -238,13 +238,14 @@ class Interrupted(helpers.WithWorkspace):
 
     SIGNALS = [(signal.SIGINT, "SIGINT"), (signal.SIGTERM, "SIGTERM"), (signal.SIGHUP, "SIGHUP")]
 
-    def interrupt(self, number, stall, *args):
+    def interrupt(self, number, stall, *args, env=None):
         """Runs the tool until the shim says that it waits where `stall` puts it, then sends
         the signal; the result, and what stood in the table's folder at the signal."""
         ready, told = os.pipe()
+        env = dict(os.environ, **(env or {}), **{stall: str(told)})
         tool = subprocess.Popen([helpers.COLLECT, *args], stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, pass_fds=(told,),
-                                env=helpers.fault_env(dict(os.environ, **{stall: str(told)})))
+                                env=helpers.fault_env(env))
         os.close(told)
         with os.fdopen(ready, "rb") as waiting:
             self.assertEqual(waiting.read(1), b"\x01", "the tool ended before it was there")
@@ -272,10 +273,9 @@ class Interrupted(helpers.WithWorkspace):
                     os.remove(output)
 
     def test_while_the_files_are_read(self):
-        os.environ["PASSPORT_SHIM_AT"] = "550001.txt"
-        self.addCleanup(os.environ.pop, "PASSPORT_SHIM_AT")
         code, out, err, _ = self.interrupt(signal.SIGTERM, "PASSPORT_SHIM_STALL",
-                                           self.workspace.folder)
+                                           self.workspace.folder,
+                                           env={"PASSPORT_SHIM_AT": "550001.txt"})
         self.assertEqual(code, 143, err)
         self.assertEqual(err, "passport-collect: прервано сигналом SIGTERM: таблица выведена в "
                               "стандартный вывод не вся\n")
