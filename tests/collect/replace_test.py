@@ -82,6 +82,16 @@ class SharedFolder(unittest.TestCase):
                 self.assertNotEqual(edit.returncode, 0, "nobody may change the new table")
                 self.assertNotEqual(helpers.read(output)[-1:], b"x")
 
+    def test_a_folder_that_may_be_written_but_not_listed_takes_the_table(self):
+        drop = self.workspace.subfolder("drop")
+        os.chmod(drop, 0o733)
+        for name in OUTPUTS:
+            with self.subTest(output=name):
+                output = os.path.join(drop, name)
+                result = self.other.run("-o", output, self.workspace.folder, env=self.env)
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                self.assertEqual(os.lstat(output).st_uid, self.other.uid)
+
     def test_a_folder_that_may_not_be_written_keeps_the_old_table(self):
         locked = self.workspace.subfolder("locked")
         for name in OUTPUTS:

@@ -107,6 +107,10 @@ TableFile::TableFile(const std::string& path)
     name_ = target.filename().string();
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     folder_ = Handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder that may be written but not listed still takes the table; only its entries are
+    // then not forced onto the disk, which is done where it can be.
+    if (!folder_ && errno == EACCES)
+        folder_ = Handle(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder_)
         failure_ = SystemErrorText(errno);
     else
