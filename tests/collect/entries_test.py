@@ -280,6 +280,25 @@ class TooManyOpenFiles(unittest.TestCase):
                                              "прочитать: открыто слишком много файлов)")
 
 
+    def test_many_folders_named_get_room_of_their_own(self):
+        # Each folder argument stays open to the end of the run: the tool asks for the room
+        # that they take, where the system lets it, beyond a limit set low.
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        folders = []
+        for i in range(60):
+            folders.append(workspace.subfolder("schools", f"{i:02}"))
+            helpers.write(os.path.join(folders[-1], f"{550000 + i}.txt"),
+                          workspace.passport(str(550000 + i)))
+        hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+        if hard != resource.RLIM_INFINITY and hard < 256:
+            self.skipTest(f"a hard limit of {hard} open files leaves no room to raise")
+        result = helpers.run(*folders, preexec_fn=lambda: resource.setrlimit(
+            resource.RLIMIT_NOFILE, (40, hard)))
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertEqual(len(helpers.table_rows(result.stdout)), 60)
+
+
 class OverlongUtf8(unittest.TestCase):
     """A UTF-8 passport that spells a NUL in a form UTF-8 forbids gives no NUL to the table."""
 

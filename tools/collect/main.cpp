@@ -36,6 +36,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitFailure = 2;
 
+// Arguments whose folders the usual limit of open files holds beside the reading threads.
+constexpr std::size_t kArgumentsWithinLimit = 16;
+
 // Every message names files and arguments as strangers made them: none of their bytes may act on
 // a terminal.
 void Say(const std::string& message)
@@ -129,9 +132,10 @@ int Run(std::span<const char* const> args)
     const std::string target = toFile ? DisplayName(arguments.output) : "стандартный вывод";
     // Before any other thread, which inherits the signals blocked.
     interruption::Start(toFile ? target : std::string());
-    // The folders of the arguments stay open, and so does a folder for each level walked.
-    pool::RaiseFileLimit(pool::OpenDescriptors() +
-                         static_cast<unsigned>(arguments.inputs.size() + kMaxFolderDepth) + 64);
+    // The folders of the arguments stay open to the end: many of them get room of their own,
+    // so that the reading threads keep what the limit gives them.
+    if (arguments.inputs.size() > kArgumentsWithinLimit)
+        pool::RaiseFileLimitBy(static_cast<unsigned>(arguments.inputs.size()));
 
     // The table's folder and name are tried first, so that a mistake in them costs no reading.
     std::optional<TableFile> file;

@@ -74,14 +74,11 @@ TEST(ThreadCount, TheLimitOfOpenFilesIsRaisedAsFarAsAllowed)
     const rlimit low{64, saved.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     rlimit now{};
-    RaiseFileLimit(100);
-    ::getrlimit(RLIMIT_NOFILE, &now);
-    EXPECT_EQ(now.rlim_cur, 100u);
-    RaiseFileLimit(50); // never lowered
+    RaiseFileLimitBy(36);
     ::getrlimit(RLIMIT_NOFILE, &now);
     EXPECT_EQ(now.rlim_cur, 100u);
     if (saved.rlim_max < (1u << 24)) {
-        RaiseFileLimit(static_cast<unsigned>(saved.rlim_max) + 1000); // no further than the hard
+        RaiseFileLimitBy(static_cast<unsigned>(saved.rlim_max)); // no further than the hard one
         ::getrlimit(RLIMIT_NOFILE, &now);
         EXPECT_EQ(now.rlim_cur, saved.rlim_max);
     }

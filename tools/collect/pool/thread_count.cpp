@@ -73,13 +73,14 @@ unsigned ThreadsWithinFileLimit(unsigned wanted, unsigned perThread, unsigned re
 #endif
 }
 
-void RaiseFileLimit(unsigned files)
+void RaiseFileLimitBy(unsigned files)
 {
 #if defined(RLIMIT_NOFILE)
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= files)
+    if (files == 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= limit.rlim_max)
         return;
-    limit.rlim_cur = std::min<rlim_t>(files, limit.rlim_max);
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur + files, limit.rlim_max);
     ::setrlimit(RLIMIT_NOFILE, &limit);
 #else
     (void)files;

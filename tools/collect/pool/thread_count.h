@@ -16,9 +16,9 @@ unsigned OpenDescriptors();
 // hold; 0 when not even one fits.
 unsigned ThreadsWithinFileLimit(unsigned wanted, unsigned perThread, unsigned reserved);
 
-// Raises the process's limit of open files, where it is lower, to `files`, or as near to it as
-// the system allows a process to go by itself: the usual limit is kept low for old programs whose
-// way of waiting on files cannot take more, and a program that needs more is meant to ask.
-void RaiseFileLimit(unsigned files);
+// Raises the process's limit of open files by `files`, or as far as the system allows a process
+// to go by itself: the usual limit is kept low for old programs whose way of waiting on files
+// cannot take more, and a program that holds more open is meant to ask.
+void RaiseFileLimitBy(unsigned files);
 
 } // namespace pool
