@@ -70,7 +70,7 @@ TEST(BuildTable, StatusListsReadProblemsChecksAndAWrongFileName)
     const Table table = BuildTable(files);
 
     EXPECT_EQ(table.rows[0][kStatus],
-              "строка 6: флажок «Раздел3:» должен быть TRUE или FALSE\n"
+              "строка 6: после «Раздел3:» должно стоять TRUE или FALSE\n"
               "Не задано название работы\n"
               "Не выбран ни один из разделов\n"
               "имя файла не совпадает с идентификатором работы: ожидалось «550001.txt»");
