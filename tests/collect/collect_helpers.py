@@ -21,6 +21,11 @@ SHIM = sys.argv.pop(1)
 # A run that takes longer than this hangs; no test is slow by design.
 HANG = 120
 
+# Whether the tool was built with the sanitizers, whose run time needs a few open files of its
+# own for its checks, and holds more memory than the tool.
+with open(COLLECT, "rb") as _tool:
+    SANITIZED = b"__asan_init" in _tool.read()
+
 # File name -> (status, cells by column title) that the table must hold for it. "{d}" stands
 # for the folder's prefix in front of other names, empty when the folder alone is collected.
 EXPECTED = {
@@ -67,14 +72,15 @@ def run(*args, env=None, **kwargs):
                           **kwargs)
 
 
+def fault_env(env):
+    """The environment of a run with the fault shim preloaded and `env` set for it."""
+    # The sanitizers' run time wants to be loaded first; the shim has to come before it here.
+    return dict(env, LD_PRELOAD=SHIM, ASAN_OPTIONS="verify_asan_link_order=0")
+
+
 def with_fault(env, **kwargs):
     """Runs the tool with the fault shim preloaded and `env` set for it."""
-    # The sanitizers' run time wants to be loaded first; the shim has to come before it here.
-    # Their leak check at the end opens files of its own, which a run without any cannot.
-    asan = "verify_asan_link_order=0"
-    if "PASSPORT_SHIM_NO_FILES" in env:
-        asan += ":detect_leaks=0"
-    env = dict(env, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan)
+    env = fault_env(env)
     return lambda *args: run(*args, env=env, **kwargs)
 
 
