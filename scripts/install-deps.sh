@@ -14,6 +14,8 @@ set -euo pipefail
 group_run=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools libfontconfig-dev zlib1g-dev
+    # The window asks the window manager for its frame through XCB, on Qt's own connection.
+    libxcb1-dev
     # The window's face: the bitmap face made at build time from Wine's, and the outline face
     # that takes its place on HiDPI screens. fontTools needs either SciPy or munkres, and apt
     # would take SciPy with its numerical libraries: a few hundred megabytes more.

@@ -1,5 +1,7 @@
 #include "shell/designedwindow.h"
 
+#include "frameextents.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace shell {
 
@@ -152,19 +155,9 @@ constexpr std::chrono::milliseconds kResizeAnswerWait{1000};
 
 } // namespace
 
-void DesignedWindow::fitFrame()
+QSize DesignedWindow::fitInto(const QMargins& frame, const QScreen* screen, qreal scale)
 {
-    // The frame is known once the window manager has put the window into it and the window is
-    // on screen. A window opened maximised or minimised keeps the size the window manager gave.
-    framePending_ = false;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
-        settle();
-        return;
-    }
-    // The screen the window manager put the window on, whose work area is known by now.
-    const QScreen* screen = windowHandle()->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QMargins frame = windowHandle()->frameMargins();
     const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QRect wanted = FrameForClient(designedFrame_, designedClient_ + margins, area);
     frame_ = FitIntoArea(wanted, area);
@@ -172,7 +165,6 @@ void DesignedWindow::fitFrame()
     // At a fractional scale Qt rounds each margin to whole pixels of its own, so a frame pressed
     // against the screen's edge could come out one device pixel beyond it. One pixel less keeps
     // it inside; a frame that fits as designed, or grown for a thick frame, keeps its size.
-    const qreal scale = windowHandle()->devicePixelRatio();
     if (scale != std::floor(scale)) {
         if (frame_.width() != wanted.width() || frame_.x() != wanted.x() ||
             wanted.right() == area.right())
@@ -181,6 +173,38 @@ void DesignedWindow::fitFrame()
             wanted.bottom() == area.bottom())
             client.rheight() -= 1;
     }
+    return client;
+}
+
+void DesignedWindow::setVisible(bool visible)
+{
+    // A window opened maximised or minimised keeps the size the window manager gives.
+    if (visible && framePending_ && !isVisible() &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        if (const std::optional<QMargins> frame = FrameBeforeShowing(*this)) {
+            const QWindow* window = windowHandle();
+            const QSize client = fitInto(*frame, window->screen(), window->devicePixelRatio());
+            if (client.isValid())
+                resize(client);
+            move(frame_.topLeft());
+        }
+    }
+    QScrollArea::setVisible(visible);
+}
+
+void DesignedWindow::fitFrame()
+{
+    // The frame is known once the window manager has put the window into it and the window is
+    // on screen; where it was known before, the window already has the size it gives.
+    framePending_ = false;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        settle();
+        return;
+    }
+    // The screen the window manager put the window on, whose work area is known by now.
+    const QWindow* window = windowHandle();
+    const QSize client =
+        fitInto(window->frameMargins(), window->screen(), window->devicePixelRatio());
     if (client.isValid() && client != size()) {
         resize(client);
         resizePending_ = true;

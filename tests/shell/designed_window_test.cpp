@@ -14,6 +14,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +59,73 @@ protected:
     }
 };
 
+// The sizes the window had when it was first exposed and when it was last resized by the window
+// system, and how often the window system resized it after it was first exposed.
+class ExposeWatch : public QObject {
+public:
+    QSize exposedSize;
+    int resizesAfterExpose = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window->isExposed() && !exposedSize.isValid())
+            exposedSize = window->size();
+        else if (event->type() == QEvent::Resize && exposedSize.isValid())
+            ++resizesAfterExpose;
+        return false;
+    }
+};
+
+// A window manager that says it tells the frame of a window before it is shown, but never does:
+// the names a window manager puts on the root window, set by the test on a server without one.
+class SilentWindowManager {
+public:
+    explicit SilentWindowManager(xcb_connection_t* connection) : connection_(connection)
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        own_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, own_, root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+        const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        for (const xcb_window_t window : {root, own_})
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, check, XCB_ATOM_WINDOW,
+                                32, 1, &own_);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"),
+                            XCB_ATOM_ATOM, 32, 1, &request);
+        xcb_flush(connection_);
+    }
+
+    ~SilentWindowManager()
+    {
+        xcb_destroy_window(connection_, own_);
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                connection_,
+                xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t own_ = 0;
+};
+
+xcb_connection_t* X11Connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 QRect ExpectedFrame()
 {
     const QList<int> parts = [] {
@@ -81,7 +153,9 @@ private slots:
     void scrollsWhenSmallerThanTheControls_data();
     void scrollsWhenSmallerThanTheControls();
     void rangeFollowsControlsAddedLater();
+    void settlesOnceAfterPaintingItsFittedSize_data();
     void settlesOnceAfterPaintingItsFittedSize();
+    void opensAtItsFittedSize();
     void backgroundIsTheButtonColour();
     void isAnOrdinarySizeableWindow();
     void outlineFamily_data();
@@ -209,8 +283,25 @@ void DesignedWindowTest::rangeFollowsControlsAddedLater()
     QTRY_VERIFY(!window.verticalScrollBar()->isVisible());
 }
 
+void DesignedWindowTest::settlesOnceAfterPaintingItsFittedSize_data()
+{
+    // A window manager that says it tells the frame beforehand but does not leaves the fit to be
+    // made once the window is framed, as where the question is not known.
+    QTest::addColumn<bool>("silentWindowManager");
+    QTest::newRow("as the window system is") << false;
+    QTest::newRow("a window manager that does not tell the frame") << true;
+}
+
 void DesignedWindowTest::settlesOnceAfterPaintingItsFittedSize()
 {
+    QFETCH(bool, silentWindowManager);
+    std::optional<SilentWindowManager> silent;
+    if (silentWindowManager) {
+        xcb_connection_t* connection = X11Connection();
+        if (!connection)
+            QSKIP("the frame is told beforehand only on X11");
+        silent.emplace(connection);
+    }
     CoveredWindow window;
     window.winId();
     ResizeWatch watch;
@@ -229,6 +320,26 @@ void DesignedWindowTest::settlesOnceAfterPaintingItsFittedSize()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(settled.count(), 1);
+}
+
+// On X11 the window manager is asked for the frame before the window is shown, so that the window
+// opens at the size that the fit gives and is not resized once on screen; without a window
+// manager, the frame is known to be none.
+void DesignedWindowTest::opensAtItsFittedSize()
+{
+    if (!X11Connection())
+        QSKIP("the frame is told beforehand only on X11");
+    CoveredWindow window;
+    window.winId();
+    ExposeWatch watch;
+    window.windowHandle()->installEventFilter(&watch);
+    QSignalSpy settled(&window, &shell::DesignedWindow::settled);
+    window.show();
+
+    QVERIFY(settled.wait());
+    QCOMPARE(window.frameGeometry(), ExpectedFrame());
+    QCOMPARE(watch.exposedSize, window.size());
+    QCOMPARE(watch.resizesAfterExpose, 0);
 }
 
 void DesignedWindowTest::backgroundIsTheButtonColour()

@@ -20,18 +20,22 @@ public:
     QWidget* clientArea() const { return client_; }
 
     // Outer position and size, frame and title bar included, and the designed client size. The
-    // window opens with the client size; once the window manager has framed it, the client area
-    // is fitted so that the frame has the outer size. A window manager whose frame is thicker
-    // than the design allowed for would leave the controls less than the designed client size:
-    // there the outer size grows just enough to hold it, as far as the screen reaches from the
-    // designed position (FrameForClient). Where the frame does not fit the available area of its
-    // screen, it is moved and then shrunk just enough to fit (FitIntoArea), and the scroll bars
-    // show the rest.
+    // client area is fitted so that the frame has the outer size: before the window is shown,
+    // where the window system tells the frame beforehand, so that it opens at that size and
+    // paints once; else, at the client size, once the window manager has framed it. A window
+    // manager whose frame is thicker than the design allowed for would leave the controls less than
+    // the designed client size: there the outer size grows just enough to hold it, as far as the
+    // screen reaches from the designed position (FrameForClient). Where the frame does not fit the
+    // available area of its screen, it is moved and then shrunk just enough to fit (FitIntoArea),
+    // and the scroll bars show the rest.
     void setDesignedBounds(int left, int top, int width, int height, QSize clientSize);
 
     // The area that the visible controls of the client area cover, from its top-left corner.
     // The scroll bars appear when the client area is smaller.
     QSize scrollRange() const;
+
+    // Shows the window fitted to its frame, where the frame is known before it is shown.
+    void setVisible(bool visible) override;
 
 signals:
     // Once, from the event loop, when the window first stands on the screen fitted into its
@@ -47,6 +51,9 @@ private:
     void scheduleRangeUpdate();
     void updateRange();
     void fitFrame();
+    // The client size that puts the window in a frame of `frame` where the fit wants it on
+    // `screen` at `scale` device pixels to the pixel, and that frame's place, in frame_.
+    QSize fitInto(const QMargins& frame, const QScreen* screen, qreal scale);
     void fitToScreen(const QScreen* screen);
     void settle();
 

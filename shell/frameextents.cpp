@@ -1,0 +1,158 @@
+#include "frameextents.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+namespace shell {
+
+#if QT_CONFIG(xcb)
+
+namespace {
+
+// A window manager answers within a millisecond or two, even on a loaded machine. Waiting longer
+// than the resize and second paint that the fit once framed costs would gain nothing: past this
+// the window is shown as it is and fitted once framed.
+constexpr std::chrono::milliseconds kAnswerWait{50};
+constexpr std::chrono::microseconds kPoll{200};
+
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply> ReplyPtr<Reply> Own(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+enum Atom : std::size_t { kCheck, kSupported, kRequest, kExtents, kAtoms };
+
+constexpr std::array<const char*, kAtoms> kAtomNames = {
+    "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_FRAME_EXTENTS"};
+
+class X11 {
+public:
+    explicit X11(xcb_connection_t* connection) : connection_(connection)
+    {
+        std::array<xcb_intern_atom_cookie_t, kAtoms> cookies{};
+        for (std::size_t i = 0; i < kAtoms; ++i)
+            cookies[i] = xcb_intern_atom(
+                connection_, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+        for (std::size_t i = 0; i < kAtoms; ++i) {
+            const auto reply = Own(xcb_intern_atom_reply(connection_, cookies[i], nullptr));
+            atoms_[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+    }
+
+    xcb_atom_t atom(Atom which) const { return atoms_[which]; }
+
+    // Up to `count` 32-bit values of a property of type `type`; empty when there are none.
+    std::vector<uint32_t> property(xcb_window_t window, Atom name, xcb_atom_t type,
+                                   uint32_t count) const
+    {
+        const auto reply = Own(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, atom(name), type, 0, count),
+            nullptr));
+        if (!reply || reply->type != type || reply->format != 32)
+            return {};
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+        const int length = xcb_get_property_value_length(reply.get()) / 4;
+        return std::vector<uint32_t>(values, values + length);
+    }
+
+    // A window manager that follows the desktop's conventions names a window of its own on the
+    // root window, and that window names itself; a name left behind by one that has gone does
+    // not.
+    bool windowManagerRuns(xcb_window_t root) const
+    {
+        const std::vector<uint32_t> check = property(root, kCheck, XCB_ATOM_WINDOW, 1);
+        return check.size() == 1 && property(check[0], kCheck, XCB_ATOM_WINDOW, 1) == check;
+    }
+
+    bool supports(xcb_window_t root, Atom what) const
+    {
+        const std::vector<uint32_t> supported = property(root, kSupported, XCB_ATOM_ATOM, 4096);
+        return std::find(supported.begin(), supported.end(), atom(what)) != supported.end();
+    }
+
+    void requestExtents(xcb_window_t root, xcb_window_t window) const
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom(kRequest);
+        xcb_send_event(connection_, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+
+    // Left, right, top and bottom, once the window manager has set them.
+    std::optional<QMargins> extents(xcb_window_t window) const
+    {
+        const std::vector<uint32_t> e = property(window, kExtents, XCB_ATOM_CARDINAL, 4);
+        if (e.size() != 4)
+            return std::nullopt;
+        return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    }
+
+    xcb_window_t root(xcb_window_t window) const
+    {
+        const auto reply = Own(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+        return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+    }
+
+private:
+    xcb_connection_t* connection_;
+    std::array<xcb_atom_t, kAtoms> atoms_{};
+};
+
+} // namespace
+
+std::optional<QMargins> FrameBeforeShowing(QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return std::nullopt;
+    const X11 server(x11->connection());
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = server.root(id);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (!server.windowManagerRuns(root))
+        return QMargins();
+    if (!server.supports(root, kRequest))
+        return std::nullopt;
+    server.requestExtents(root, id);
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    for (;;) {
+        if (const std::optional<QMargins> frame = server.extents(id))
+            return frame;
+        if (std::chrono::steady_clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+#else
+
+std::optional<QMargins> FrameBeforeShowing(QWidget&)
+{
+    return std::nullopt;
+}
+
+#endif
+
+} // namespace shell
