@@ -9,6 +9,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <xcb/xcb.h>
@@ -57,6 +59,96 @@ protected:
         }
         return false;
     }
+};
+
+// A device that draws nothing and counts the fills of the whole of its area in one colour: a
+// widget rendered into it shows how often its background is painted under its controls.
+class FillCounter : public QPaintDevice {
+public:
+    FillCounter(QSize size, QColor colour) : engine_(size, colour), size_(size) {}
+
+    int fills() const { return engine_.fills; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmWidthMM:
+            return size_.width() * 254 / 960;
+        case PdmHeightMM:
+            return size_.height() * 254 / 960;
+        case PdmNumColors:
+            return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine(QSize size, QColor colour) : QPaintEngine(AllFeatures), size_(size), colour_(colour)
+        {}
+
+        int fills = 0;
+
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState& changed) override
+        {
+            if (changed.state() & DirtyBrush)
+                brush_ = changed.brush();
+            if (changed.state() & DirtyTransform)
+                transform_ = changed.transform();
+        }
+        void drawRects(const QRectF* rects, int count) override
+        {
+            for (int i = 0; i < count; ++i) {
+                qWarning() << rects[i] << brush_ << transform_;
+                if (brush_.style() == Qt::SolidPattern && brush_.color() == colour_ &&
+                    transform_.mapRect(rects[i]).contains(QRectF(QPointF(0, 0), size_)))
+                    ++fills;
+            }
+        }
+        void drawRects(const QRect* rects, int count) override
+        {
+            for (int i = 0; i < count; ++i) {
+                const QRectF rect(rects[i]);
+                drawRects(&rect, 1);
+            }
+        }
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem&) override {}
+
+    private:
+        QSize size_;
+        QColor colour_;
+        QBrush brush_;
+        QTransform transform_;
+    };
+
+    mutable Engine engine_;
+    QSize size_;
 };
 
 // The sizes the window had when it was first exposed and when it was last resized by the window
@@ -157,6 +249,7 @@ private slots:
     void settlesOnceAfterPaintingItsFittedSize();
     void opensAtItsFittedSize();
     void backgroundIsTheButtonColour();
+    void fillsItsBackgroundOnce();
     void isAnOrdinarySizeableWindow();
     void outlineFamily_data();
     void outlineFamily();
@@ -352,6 +445,20 @@ void DesignedWindowTest::backgroundIsTheButtonColour()
     const QColor button = window.palette().color(QPalette::Button);
     for (const QPoint p : {QPoint(5, 5), QPoint(image.width() - 5, image.height() - 5)})
         QCOMPARE(image.pixelColor(p), button);
+}
+
+// The window, the scroll area's viewport and the client area cover the same pixels, each filled
+// in the window's colour: the background is painted once under the controls, by the client area
+// that covers the other two, not by each of them.
+void DesignedWindowTest::fillsItsBackgroundOnce()
+{
+    CoveredWindow window;
+    window.control->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FillCounter counter(window.size(), window.palette().color(QPalette::Button));
+    window.render(&counter);
+    QCOMPARE(counter.fills(), 1);
 }
 
 void DesignedWindowTest::isAnOrdinarySizeableWindow()
