@@ -7,8 +7,10 @@
 // same machine state; the ratios are taken within each run, and their minimum, median and maximum
 // printed. The whole is done twice: without a window manager, and under openbox, whose frame
 // the program fits itself into.
-//   bench_startup [RUNS [PROGRAM]]   (default 21 runs, at least 5; PROGRAM: another build of
-//                                    the program to measure in place of this tree's)
+//   bench_startup [RUNS [PROGRAM...]]   (default 21 runs, at least 5; PROGRAM: other builds of
+//                                       the program to measure in place of this tree's; several
+//                                       take their turns in the same runs, so that each meets
+//                                       the same load, and each is judged against the floors)
 #include "bench/private_display.h"
 #include "bench/xwatch/person.h"
 #include "bench/xwatch/spread.h"
@@ -27,6 +29,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -76,7 +79,8 @@ const SetUp kSetUps[] = {
     {"under openbox", {"--wm", "openbox"}},
 };
 
-enum SubjectIndex : std::size_t { kEmpty, kLabel, kProgram, kSubjects };
+// The floors come first; the programs follow them.
+enum SubjectIndex : std::size_t { kEmpty, kLabel, kFirstProgram };
 
 // VmHWM: the process's peak resident set so far.
 double PeakMegabytes(pid_t pid)
@@ -155,10 +159,10 @@ Sample RunOnce(bench::WindowWatch& watch, const Subject& subject, Size floorSize
     }
 }
 
-void PrintRatio(const char* what, const std::vector<double>& ratios, double goal)
+void PrintRatio(const std::string& what, const std::vector<double>& ratios, double goal)
 {
     const Spread s = SpreadOf(ratios);
-    std::printf("  %-36s %5.2f  %5.2f  %5.2f", what, s.min, s.median, s.max);
+    std::printf("  %-36s %5.2f  %5.2f  %5.2f", what.c_str(), s.min, s.median, s.max);
     if (goal > 0)
         std::printf("   goal at most %.2f: %s", goal, s.median <= goal ? "met" : "MISSED");
     std::printf("\n");
@@ -195,13 +199,27 @@ int main(int argc, char* argv[])
         std::filesystem::temp_directory_path() / ("bench_startup." + std::to_string(getpid()));
     std::filesystem::create_directories(workDir);
 
-    const std::array<Subject, kSubjects> subjects{{
+    std::vector<Subject> subjects{
         {"empty window", PASSPORT_FLOOR, true, nullptr},
         {"one MS Sans Serif 13 px label", PASSPORT_FLOOR, true, "--label"},
-        {"passport", argc > 2 ? argv[2] : PASSPORT_PROGRAM, false, nullptr},
-    }};
+    };
+    // Several programs are named by their place on the command line.
+    // Each starts in a directory of its own: a path relative to this one is made absolute.
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; ++i) {
+        names.push_back(argc > 3 ? "passport " + std::to_string(i - 1) : "passport");
+        paths.push_back(std::filesystem::absolute(argv[i]).string());
+    }
+    if (names.empty()) {
+        names.emplace_back("passport");
+        paths.emplace_back(PASSPORT_PROGRAM);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        subjects.push_back({names[i].c_str(), paths[i].c_str(), false, nullptr});
+    const std::size_t count = subjects.size();
     // samples[run][subject]
-    std::vector<std::array<Sample, kSubjects>> samples(runs);
+    std::vector<std::vector<Sample>> samples(runs, std::vector<Sample>(count));
     Size size;
     int status = 0;
     try {
@@ -213,12 +231,14 @@ int main(int argc, char* argv[])
                            XDisplayHeight(watch.display(), XDefaultScreen(watch.display())) - 1);
         // One start of each first, which fills the caches and is not counted. The program's
         // gives the size that the floors open at: the one it ends at in this set-up.
-        size = RunOnce(watch, subjects[kProgram], size, workDir).size;
-        for (const std::size_t index : {kEmpty, kLabel})
-            RunOnce(watch, subjects[index], size, workDir);
+        size = RunOnce(watch, subjects[kFirstProgram], size, workDir).size;
+        for (std::size_t index = 0; index < count; ++index) {
+            if (index != kFirstProgram)
+                RunOnce(watch, subjects[index], size, workDir);
+        }
         for (std::size_t run = 0; run < runs; ++run) {
-            for (std::size_t k = 0; k < kSubjects; ++k) {
-                const std::size_t index = (run + k) % kSubjects;
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t index = (run + k) % count;
                 Sample& sample = samples[run][index];
                 sample = RunOnce(watch, subjects[index], size, workDir);
                 if (!(sample.size == size))
@@ -237,13 +257,15 @@ int main(int argc, char* argv[])
     if (status != 0)
         return status;
 
-    std::printf("bench_startup %s: %zu runs of the three starts in rotating order, on a private X "
+    std::printf("bench_startup %s: %zu runs of the %zu starts in rotating order, on a private X "
                 "server;\nlast paint: the last drawing before %lld ms without any (X DAMAGE); "
                 "every window ends at %dx%d\n",
-                setUp, runs, static_cast<long long>(kSettle.quiet.count()), size.width,
+                setUp, runs, count, static_cast<long long>(kSettle.quiet.count()), size.width,
                 size.height);
+    for (std::size_t k = kFirstProgram; k < count && count > kFirstProgram + 1; ++k)
+        std::printf("  %s: %s\n", subjects[k].name, subjects[k].path);
     std::printf("  %-36s %8s %12s %12s   (medians)\n", "", "map ms", "last paint", "peak RSS MB");
-    for (std::size_t k = 0; k < kSubjects; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         std::vector<double> maps;
         std::vector<double> paints;
         std::vector<double> peaks;
@@ -262,21 +284,25 @@ int main(int argc, char* argv[])
             values.push_back(value(run));
         return values;
     };
-    std::printf("  per-run ratios of passport to a floor %8s %6s %6s\n", "min", "median", "max");
-    PrintRatio("last paint / one-label window",
-               perRun([](const auto& r) { return r[kProgram].paintMs / r[kLabel].paintMs; }), 1.15);
-    PrintRatio("last paint / empty window",
-               perRun([](const auto& r) { return r[kProgram].paintMs / r[kEmpty].paintMs; }), 0);
-    PrintRatio("map / one-label window",
-               perRun([](const auto& r) { return r[kProgram].mapMs / r[kLabel].mapMs; }), 0);
-    PrintRatio("map / empty window",
-               perRun([](const auto& r) { return r[kProgram].mapMs / r[kEmpty].mapMs; }), 0);
     PrintRatio("one-label / empty window, last paint",
                perRun([](const auto& r) { return r[kLabel].paintMs / r[kEmpty].paintMs; }), 0);
-    const Spread extra =
-        SpreadOf(perRun([](const auto& r) { return r[kProgram].peakMb - r[kEmpty].peakMb; }));
-    std::printf("  %-36s %+5.1f  %+5.1f  %+5.1f   goal at most +8.0 MB: %s\n",
-                "peak RSS over the empty window, MB", extra.min, extra.median, extra.max,
-                extra.median <= 8.0 ? "met" : "MISSED");
+    for (std::size_t p = kFirstProgram; p < count; ++p) {
+        std::printf("  per-run ratios of %s to a floor %*s %6s %6s\n", subjects[p].name,
+                    std::max(3, 16 - int(std::string_view(subjects[p].name).size())), "min",
+                    "median", "max");
+        PrintRatio("last paint / one-label window",
+                   perRun([p](const auto& r) { return r[p].paintMs / r[kLabel].paintMs; }), 1.15);
+        PrintRatio("last paint / empty window",
+                   perRun([p](const auto& r) { return r[p].paintMs / r[kEmpty].paintMs; }), 0);
+        PrintRatio("map / one-label window",
+                   perRun([p](const auto& r) { return r[p].mapMs / r[kLabel].mapMs; }), 0);
+        PrintRatio("map / empty window",
+                   perRun([p](const auto& r) { return r[p].mapMs / r[kEmpty].mapMs; }), 0);
+        const Spread extra =
+            SpreadOf(perRun([p](const auto& r) { return r[p].peakMb - r[kEmpty].peakMb; }));
+        std::printf("  %-36s %+5.1f  %+5.1f  %+5.1f   goal at most +8.0 MB: %s\n",
+                    "peak RSS over the empty window, MB", extra.min, extra.median, extra.max,
+                    extra.median <= 8.0 ? "met" : "MISSED");
+    }
     return 0;
 }
