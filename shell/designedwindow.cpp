@@ -60,7 +60,12 @@ void DesignedWindow::setDesignedBounds(int left, int top, int width, int height,
     // The window opens on the screen that holds the middle of its frame.
     const QScreen* screen = QGuiApplication::screenAt(designedFrame_.center());
     fitToScreen(screen ? screen : QGuiApplication::primaryScreen());
+    // Asked now, so that the window manager answers while the controls are built.
+    if (!isVisible())
+        frameQuestion_ = std::make_unique<FrameQuestion>(*this);
 }
+
+DesignedWindow::~DesignedWindow() = default;
 
 void DesignedWindow::fitToScreen(const QScreen* screen)
 {
@@ -179,9 +184,10 @@ QSize DesignedWindow::fitInto(const QMargins& frame, const QScreen* screen, qrea
 void DesignedWindow::setVisible(bool visible)
 {
     // A window opened maximised or minimised keeps the size the window manager gives.
-    if (visible && framePending_ && !isVisible() &&
+    if (visible && framePending_ && frameQuestion_ && !isVisible() &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
-        if (const std::optional<QMargins> frame = FrameBeforeShowing(*this)) {
+        const std::unique_ptr<FrameQuestion> question = std::move(frameQuestion_);
+        if (const std::optional<QMargins> frame = question->answer()) {
             const QWindow* window = windowHandle();
             const QSize client = fitInto(*frame, window->screen(), window->devicePixelRatio());
             if (client.isValid())

@@ -21,9 +21,10 @@ namespace shell {
 
 namespace {
 
-// A window manager answers within a millisecond or two, even on a loaded machine. Waiting longer
-// than the resize and second paint that the fit once framed costs would gain nothing: past this
-// the window is shown as it is and fitted once framed.
+// A window manager answers within a few milliseconds, even on a loaded machine, and mostly while
+// the window is still being built. Waiting longer than the resize and second paint that the fit
+// once framed costs would gain nothing: past this the window is shown as it is and fitted once
+// framed.
 constexpr std::chrono::milliseconds kAnswerWait{50};
 constexpr std::chrono::microseconds kPoll{200};
 
@@ -121,24 +122,40 @@ private:
 
 } // namespace
 
-std::optional<QMargins> FrameBeforeShowing(QWidget& window)
+struct FrameQuestion::Asked {
+    X11 server;
+    xcb_window_t window;
+};
+
+FrameQuestion::FrameQuestion(QWidget& window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
-        return std::nullopt;
-    const X11 server(x11->connection());
+        return;
+    X11 server(x11->connection());
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_window_t root = server.root(id);
     if (root == XCB_WINDOW_NONE)
-        return std::nullopt;
-    if (!server.windowManagerRuns(root))
-        return QMargins();
+        return;
+    if (!server.windowManagerRuns(root)) {
+        known_ = QMargins();
+        return;
+    }
     if (!server.supports(root, kRequest))
-        return std::nullopt;
+        return;
     server.requestExtents(root, id);
+    asked_ = std::make_unique<Asked>(Asked{server, id});
+}
+
+FrameQuestion::~FrameQuestion() = default;
+
+std::optional<QMargins> FrameQuestion::answer()
+{
+    if (!asked_)
+        return known_;
     const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
     for (;;) {
-        if (const std::optional<QMargins> frame = server.extents(id))
+        if (const std::optional<QMargins> frame = asked_->server.extents(asked_->window))
             return frame;
         if (std::chrono::steady_clock::now() > deadline)
             return std::nullopt;
@@ -148,7 +165,13 @@ std::optional<QMargins> FrameBeforeShowing(QWidget& window)
 
 #else
 
-std::optional<QMargins> FrameBeforeShowing(QWidget&)
+struct FrameQuestion::Asked {};
+
+FrameQuestion::FrameQuestion(QWidget&) {}
+
+FrameQuestion::~FrameQuestion() = default;
+
+std::optional<QMargins> FrameQuestion::answer()
 {
     return std::nullopt;
 }

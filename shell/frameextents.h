@@ -3,16 +3,34 @@
 #pragma once
 
 #include <QMargins>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace shell {
 
-// Before `window` is first shown: none without a window manager; with one, the frame it names
-// on being asked for the window's frame extents. Nothing where that is not known beforehand: the
-// window system is not X11, the window manager takes no such question, or it has not answered
-// within 50 ms. Creates the window on the window system, unmapped, to ask.
-std::optional<QMargins> FrameBeforeShowing(QWidget& window);
+// The frame that the window manager will put around `window`, asked for before the window is
+// first shown: when it is built, so that the answer comes while the rest of it is, and taken
+// when it is shown.
+class FrameQuestion {
+public:
+    // Creates the window on the window system, unmapped, to ask for it.
+    explicit FrameQuestion(QWidget& window);
+    ~FrameQuestion();
+    FrameQuestion(const FrameQuestion&) = delete;
+    FrameQuestion& operator=(const FrameQuestion&) = delete;
+
+    // None without a window manager; with one, the frame it named on being asked for the
+    // window's frame extents. Nothing where that is not known beforehand: the window system is
+    // not X11, the window manager takes no such question, or it has not answered within 50 ms of
+    // this call.
+    std::optional<QMargins> answer();
+
+private:
+    struct Asked;
+    std::unique_ptr<Asked> asked_;
+    std::optional<QMargins> known_;
+};
 
 } // namespace shell

@@ -5,29 +5,34 @@
 
 #include <QRect>
 #include <QScrollArea>
+#include <memory>
 
 class QScreen;
 
 namespace shell {
+
+class FrameQuestion;
 
 class DesignedWindow : public QScrollArea {
     Q_OBJECT
 
 public:
     explicit DesignedWindow(QWidget* parent = nullptr);
+    ~DesignedWindow() override;
 
     // The widget that the controls are children of.
     QWidget* clientArea() const { return client_; }
 
     // Outer position and size, frame and title bar included, and the designed client size. The
     // client area is fitted so that the frame has the outer size: before the window is shown,
-    // where the window system tells the frame beforehand, so that it opens at that size and
-    // paints once; else, at the client size, once the window manager has framed it. A window
-    // manager whose frame is thicker than the design allowed for would leave the controls less than
-    // the designed client size: there the outer size grows just enough to hold it, as far as the
-    // screen reaches from the designed position (FrameForClient). Where the frame does not fit the
-    // available area of its screen, it is moved and then shrunk just enough to fit (FitIntoArea),
-    // and the scroll bars show the rest.
+    // where the window system tells the frame beforehand (asked for here, so that the answer
+    // comes while the controls are built), so that it opens at that size and paints once; else, at
+    // the client size, once the window manager has framed it. A window manager whose frame is
+    // thicker than the design allowed for would leave the controls less than the designed client
+    // size: there the outer size grows just enough to hold it, as far as the screen reaches from
+    // the designed position (FrameForClient). Where the frame does not fit the available area of
+    // its screen, it is moved and then shrunk just enough to fit (FitIntoArea), and the scroll bars
+    // show the rest.
     void setDesignedBounds(int left, int top, int width, int height, QSize clientSize);
 
     // The area that the visible controls of the client area cover, from its top-left corner.
@@ -62,6 +67,8 @@ private:
     QSize designedClient_;
     QRect frame_;
     bool framePending_ = false;
+    // Asked for the frame when the bounds were set, answered when the window is first shown.
+    std::unique_ptr<FrameQuestion> frameQuestion_;
     // Between the fit's resize and the window system's answer to it.
     bool resizePending_ = false;
     bool settled_ = false;
