@@ -95,4 +95,9 @@ template <cp1251::Utf8Literal S> consteval std::string_view operator""_cp1251()
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view bytes);
 
+// The same for UTF-16, the text of the window toolkits (the Win32 wide functions, Qt's QString).
+// A surrogate pair is one character; a lone surrogate becomes '?' too.
+std::string Utf16ToCp1251(std::u16string_view utf16);
+std::u16string Cp1251ToUtf16(std::string_view bytes);
+
 } // namespace passport
