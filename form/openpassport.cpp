@@ -3,6 +3,7 @@
 #include "fillform.h"
 #include "findcontrol.h"
 #include "form/form1.h"
+#include "frontend/formdata.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "passport/entries.h"
@@ -59,11 +60,11 @@ std::size_t IndexOf(const Entry& entry)
 }
 
 // Records that the reader takes in, but that the form cannot show as they are.
-std::vector<ReadProblem> FormProblems(const QWidget& controls, const TPassport& record)
+std::vector<ReadProblem> FormProblems(const TPassport& record)
 {
     const std::array<int, kEntries.size()> lines = EntryLines(record);
     std::vector<ReadProblem> problems;
-    for (const Entry* extra : ExtraChoices(controls, record)) {
+    for (const Entry* extra : frontend::ExtraChoices(record)) {
         problems.push_back({lines[IndexOf(*extra)],
                             std::string("флажок «"_cp1251) + std::string(extra->label) +
                                 std::string("» тоже TRUE, а выбрать можно только один"_cp1251)});
@@ -143,7 +144,7 @@ std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& pa
     // Only the problems that the box lists are kept; the rest are counted.
     const ReadResult read = ReadPassport(shell::ReadPassportBytes(path), kListedProblems);
 
-    std::vector<ReadProblem> problems = FormProblems(controls, read.passport);
+    std::vector<ReadProblem> problems = FormProblems(read.passport);
     std::vector<ReadProblem> ambiguities;
     for (const ReadProblem& problem : read.problems)
         (IsAmbiguity(problem) ? ambiguities : problems).push_back(problem);
