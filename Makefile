@@ -1,16 +1,18 @@
-# make run: build and open the program. make test: build and run every test, in both trees.
+# make run: build and open the program. make test: build and run every test, in every tree.
 # make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
-# package, in $(BUILD). Each installs the Debian packages it needs first (scripts/install-deps.sh).
+# package, in $(BUILD). make windows: the Windows build, in $(WINDOWS). Each installs the Debian
+# packages it needs first (scripts/install-deps.sh).
 # WERROR=ON makes every compiler warning an error, as CI builds (.ci/run); a user's build only
 # warns, since another compiler may warn of more.
 BUILD ?= build
 ASAN ?= $(BUILD)-asan
+WINDOWS ?= $(BUILD)-windows
 JOBS ?= $(shell nproc)
 BENCH ?= *
 WERROR ?= OFF
 
-.PHONY: all deps deps-run deps-package deps-test deps-bench configure build build-asan run test \
-	bench package clean
+.PHONY: all deps deps-run deps-package deps-test deps-bench deps-windows configure build \
+	build-asan windows run test bench package clean
 
 all: build
 
@@ -21,9 +23,11 @@ deps-run:
 deps-package:
 	@./scripts/install-deps.sh run package
 deps-test:
-	@./scripts/install-deps.sh run package test
+	@./scripts/install-deps.sh run package test windows
 deps-bench:
 	@./scripts/install-deps.sh run bench
+deps-windows:
+	@./scripts/install-deps.sh run windows
 
 # A tree that make run configures first leaves out the tests and the package, which need more
 # packages; make test and make package turn on what they need, and make run keeps it on.
@@ -43,15 +47,22 @@ build-asan: deps-test
 		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 	cmake --build $(ASAN) -j $(JOBS)
 
+# The core and its tests for 64-bit Windows, cross-built with mingw-w64; the tests run under wine.
+windows: deps-windows
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF -DPASSPORT_COLLECT=OFF \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
+	cmake --build $(WINDOWS) -j $(JOBS)
+
 # Only the program and what it links: no tests, no benchmarks.
 run: deps-run
 	$(CMAKE_CONFIGURE) $(if $(NEW_TREE),-DBUILD_TESTING=OFF -DPASSPORT_PACKAGE=OFF)
 	cmake --build $(BUILD) -j $(JOBS) --target passport_app
 	./$(BUILD)/bin/passport
 
-# Both trees run to the end and are reported, even when the first one fails.
-test: build build-asan
-	@./scripts/run-tests.sh $(JOBS) $(BUILD) $(ASAN)
+# Every tree runs to the end and is reported, even when an earlier one fails.
+test: build build-asan windows
+	@./scripts/run-tests.sh $(JOBS) $(BUILD) $(ASAN) $(WINDOWS)
 
 bench: deps-bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -65,4 +76,4 @@ package: deps-package
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BUILD)-bench
+	rm -rf $(BUILD) $(ASAN) $(WINDOWS) $(BUILD)-bench

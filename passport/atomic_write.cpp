@@ -3,7 +3,6 @@
 #include "passport/file.h"
 #include "passport/io_codes.h"
 
-#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -71,8 +70,8 @@ private:
     Folder folder_;
 };
 
-// The one replace routine. The refusals carry the system error that stands for their cause, so
-// that callers who word causes themselves can tell a folder from a link from a read-only file.
+// The one replace routine. The refusals say what stood in the way, so that callers who word
+// causes themselves can tell a folder from a link from a read-only file.
 void Replace(FileSystem& fileSystem, const Folder& folder, const std::string& name,
              const ByteSource& source)
 {
@@ -85,15 +84,15 @@ void Replace(FileSystem& fileSystem, const Folder& folder, const std::string& na
         break;
     case FileStatus::Type::Regular:
         if (!target.writable)
-            throw IOError(io_code::kAccessDenied, EACCES);
+            throw IOError(io_code::kAccessDenied, Refusal::ReadOnly);
         permissions = target.permissions;
         break;
     case FileStatus::Type::Folder:
-        throw IOError(io_code::kAccessDenied, EISDIR);
+        throw IOError(io_code::kAccessDenied, Refusal::Folder);
     case FileStatus::Type::Link:
-        throw IOError(io_code::kAccessDenied, ELOOP);
+        throw IOError(io_code::kAccessDenied, Refusal::Link);
     case FileStatus::Type::Other:
-        throw IOError(io_code::kAccessDenied, EPERM);
+        throw IOError(io_code::kAccessDenied, Refusal::NotAFile);
     }
 
     TemporaryFile temporary(fileSystem, folder, fileSystem.createTemporary(folder, permissions));
@@ -114,7 +113,7 @@ ByteSource AllAtOnce(std::string_view bytes)
 void WriteFileAtomically(FileSystem& fileSystem, const std::string& name, std::string_view bytes)
 {
     if (!fileSystem.isValidName(name))
-        throw IOError(io_code::kInvalidFilename, EINVAL);
+        throw IOError(io_code::kInvalidFilename, Refusal::InvalidName);
     Replace(fileSystem, Folder{}, name, AllAtOnce(bytes));
 }
 
@@ -128,7 +127,7 @@ void WriteFileAtomically(FileSystem& fileSystem, const std::string& folderPath,
                          const std::string& name, const ByteSource& source)
 {
     if (!fileSystem.isValidName(name))
-        throw IOError(io_code::kInvalidFilename, EINVAL);
+        throw IOError(io_code::kInvalidFilename, Refusal::InvalidName);
     if (folderPath.empty()) {
         Replace(fileSystem, Folder{}, name, source);
         return;

@@ -45,8 +45,14 @@ std::string_view ValueOf(const Entry& entry, const TPassport& passport)
 
 } // namespace
 
-IOError::IOError(int code, int systemError)
+IOError::IOError(int code) : std::runtime_error(IOErrorMessage(code)), code_(code) {}
+
+IOError::IOError(int code, SystemError systemError)
     : std::runtime_error(IOErrorMessage(code)), code_(code), systemError_(systemError)
+{}
+
+IOError::IOError(int code, Refusal refusal)
+    : std::runtime_error(IOErrorMessage(code)), code_(code), refusal_(refusal)
 {}
 
 std::string IOErrorMessage(int code)

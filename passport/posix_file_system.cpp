@@ -2,6 +2,7 @@
 
 #include "passport/file.h"
 #include "passport/io_codes.h"
+#include "temporary_name.h"
 
 #include <array>
 #include <cerrno>
@@ -50,7 +51,7 @@ constexpr std::array<int, 10> kReservedCodes{
 
 [[noreturn]] void ThrowErrno(int error)
 {
-    throw IOError(CodeOfErrno(error), error);
+    throw IOError(CodeOfErrno(error), SystemError::FromErrno(error));
 }
 
 [[noreturn]] void ThrowLastError()
@@ -58,30 +59,23 @@ constexpr std::array<int, 10> kReservedCodes{
     ThrowErrno(errno);
 }
 
-// A name of fixed length, so that a target of the longest legal name can still get a temporary
-// file beside it. It begins with a dot so that a listing does not show it. Its 96 random bits
-// come from the system's secure source, so that nobody who shares the folder can plant anything
-// under it beforehand; O_EXCL would refuse such a name anyway, but only at the cost of the save.
-std::string TemporaryName()
+std::string RandomTemporaryName()
 {
-    static constexpr std::string_view kAlphabet =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
-    static_assert(kAlphabet.size() == 64);
-    std::array<unsigned char, 16> random{};
+    TemporaryNameBits random{};
     if (::getentropy(random.data(), random.size()) != 0)
         ThrowLastError();
-    std::string name = ".passport-XXXXXXXXXXXXXXXX.tmp";
-    std::size_t next = 0;
-    for (char& c : name) {
-        if (c == 'X')
-            c = kAlphabet[random[next++] % kAlphabet.size()];
-    }
-    return name;
+    return TemporaryName(random);
+}
+
+// Descriptors fit an int; the interface keeps them in a type that fits any platform's handle.
+int Fd(NativeHandle handle)
+{
+    return static_cast<int>(handle);
 }
 
 int HandleOf(const Folder& folder)
 {
-    return folder.handle < 0 ? AT_FDCWD : folder.handle;
+    return folder.handle == kNoHandle ? AT_FDCWD : Fd(folder.handle);
 }
 
 } // namespace
@@ -115,8 +109,8 @@ Folder PosixFileSystem::openFolder(const std::string& path)
 
 void PosixFileSystem::closeFolder(const Folder& folder) noexcept
 {
-    if (folder.handle >= 0)
-        ::close(folder.handle);
+    if (folder.handle != kNoHandle)
+        ::close(Fd(folder.handle));
 }
 
 FileStatus PosixFileSystem::status(const Folder& folder, const std::string& name)
@@ -145,7 +139,7 @@ OpenFile PosixFileSystem::createTemporary(const Folder& folder, std::optional<un
 {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string name = TemporaryName();
+        std::string name = RandomTemporaryName();
         // Without given permissions, 0666 under the umask is what any new file gets.
         const int fd = ::openat(HandleOf(folder), name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -172,7 +166,7 @@ void PosixFileSystem::write(const OpenFile& file, std::string_view bytes)
     // sync at the end has little left to wait for. Only a start: a failure shows in that sync.
     const std::size_t size = bytes.size();
     while (!bytes.empty()) {
-        const ssize_t written = ::write(file.handle, bytes.data(), bytes.size());
+        const ssize_t written = ::write(Fd(file.handle), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -182,17 +176,17 @@ void PosixFileSystem::write(const OpenFile& file, std::string_view bytes)
     }
 #ifdef SYNC_FILE_RANGE_WRITE
     if (size >= kWritebackPart) {
-        const off_t end = ::lseek(file.handle, 0, SEEK_CUR);
+        const off_t end = ::lseek(Fd(file.handle), 0, SEEK_CUR);
         if (end >= static_cast<off_t>(size))
-            ::sync_file_range(file.handle, end - static_cast<off_t>(size), static_cast<off_t>(size),
-                              SYNC_FILE_RANGE_WRITE);
+            ::sync_file_range(Fd(file.handle), end - static_cast<off_t>(size),
+                              static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
     }
 #endif
 }
 
 void PosixFileSystem::sync(const OpenFile& file)
 {
-    while (::fsync(file.handle) != 0) {
+    while (::fsync(Fd(file.handle)) != 0) {
         if (errno != EINTR)
             ThrowLastError();
     }
@@ -201,7 +195,7 @@ void PosixFileSystem::sync(const OpenFile& file)
 void PosixFileSystem::close(const OpenFile& file)
 {
     // Linux releases the descriptor even when close reports EINTR, so it is never retried.
-    if (::close(file.handle) != 0 && errno != EINTR)
+    if (::close(Fd(file.handle)) != 0 && errno != EINTR)
         ThrowLastError();
 }
 
@@ -218,8 +212,8 @@ void PosixFileSystem::remove(const Folder& folder, const std::string& name) noex
 
 void PosixFileSystem::syncDirectory(const Folder& folder) noexcept
 {
-    const bool current = folder.handle < 0;
-    const int fd = current ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : folder.handle;
+    const bool current = folder.handle == kNoHandle;
+    const int fd = current ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : Fd(folder.handle);
     if (fd < 0)
         return;
     while (::fsync(fd) != 0 && errno == EINTR) {

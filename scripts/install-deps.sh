@@ -8,7 +8,7 @@
 #   package  the manual pages, menu icons and the .deb           make package (with run)
 #   test     the tests, on top of run and package                make test
 #   bench    the benchmarks, on top of run                       make bench
-#   windows  the Windows build, cross-compiled here: empty until that build comes
+#   windows  the Windows build and its tests under wine         make windows
 set -euo pipefail
 
 group_run=(
@@ -48,6 +48,9 @@ group_bench=(
     fonts-paratype
 )
 group_windows=(
+    # The cross compiler (POSIX threads), GoogleTest's sources to build for Windows, wine to run
+    # the tests; the installer's makensis and the collector's zlib for the Windows programs.
+    g++-mingw-w64-x86-64-posix googletest wine wine64 nsis libz-mingw-w64-dev
 )
 
 usage() {

@@ -34,8 +34,9 @@ TEST(SystemErrorText, NamesCausesInWordsNotNumbers)
 
 TEST(IOErrorText, SaysWhyTheReplaceFailed)
 {
-    EXPECT_EQ(IOErrorText(IOError(5, EISDIR)), "это папка");
-    EXPECT_EQ(IOErrorText(IOError(112, ENOSPC)), "на диске нет места");
+    EXPECT_EQ(IOErrorText(IOError(5, Refusal::Folder)), "это папка");
+    EXPECT_EQ(IOErrorText(IOError(3, Refusal::InvalidName)), "недопустимое имя файла");
+    EXPECT_EQ(IOErrorText(IOError(112, SystemError::FromErrno(ENOSPC))), "на диске нет места");
     EXPECT_EQ(IOErrorText(IOError(3)), "недопустимое имя файла");
     EXPECT_EQ(IOErrorText(IOError(5)), "нет доступа");
 }

@@ -16,7 +16,9 @@ namespace {
 
 enum class Step { None, OpenFolder, Status, Create, Write, Sync, Close, Rename };
 
-constexpr int kFolderHandle = 3;
+constexpr NativeHandle kFolderHandle = 3;
+// What the fake system says when a step fails.
+constexpr SystemError kDiskFull = SystemError::FromErrno(ENOSPC);
 
 class FakeFileSystem final : public FileSystem {
 public:
@@ -84,7 +86,7 @@ public:
     }
 
     // Every step of one replace works in the same folder.
-    std::optional<int> folderHandle;
+    std::optional<NativeHandle> folderHandle;
 
 private:
     void seen(const Folder& folder)
@@ -97,7 +99,7 @@ private:
     {
         calls.push_back(std::move(call));
         if (which == failAt)
-            throw IOError(112, ENOSPC);
+            throw IOError(112, kDiskFull);
     }
     static void expectTemporary(const OpenFile& file)
     {
@@ -185,7 +187,7 @@ struct FailureCase {
     FileStatus target;
     Step failAt;
     int code;
-    int systemError;
+    Refusal refusal; // none: the failed step's system error passes on
     Calls calls;
 
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -203,7 +205,9 @@ TEST_P(FailureTest, CleansUpAndPassesTheErrorOn)
         ADD_FAILURE() << "no error";
     } catch (const IOError& error) {
         EXPECT_EQ(error.code(), GetParam().code);
-        EXPECT_EQ(error.systemError(), GetParam().systemError);
+        EXPECT_EQ(error.refusal(), GetParam().refusal);
+        EXPECT_EQ(error.systemError(),
+                  GetParam().refusal == Refusal::None ? kDiskFull : SystemError{});
     }
     EXPECT_EQ(fileSystem.calls, GetParam().calls);
 }
@@ -241,26 +245,33 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, FailureTest,
     ::testing::Values(
         // Refused before anything is created.
-        FailureCase{"InvalidName", std::string(256, 'a'), kMissing, Step::None, 3, EINVAL, {}},
-        FailureCase{"Folder", "a.txt", kFolder, Step::None, 5, EISDIR, {"status"}},
-        FailureCase{"Link", "a.txt", kLink, Step::None, 5, ELOOP, {"status"}},
-        FailureCase{"Device", "a.txt", kDevice, Step::None, 5, EPERM, {"status"}},
-        FailureCase{"ReadOnly", "a.txt", kReadOnly, Step::None, 5, EACCES, {"status"}},
-        FailureCase{"Status", "a.txt", kMissing, Step::Status, 112, ENOSPC, {"status"}},
-        FailureCase{"Create", "a.txt", kMissing, Step::Create, 112, ENOSPC, {"status", "create"}},
+        FailureCase{"InvalidName",
+                    std::string(256, 'a'),
+                    kMissing,
+                    Step::None,
+                    3,
+                    Refusal::InvalidName,
+                    {}},
+        FailureCase{"Folder", "a.txt", kFolder, Step::None, 5, Refusal::Folder, {"status"}},
+        FailureCase{"Link", "a.txt", kLink, Step::None, 5, Refusal::Link, {"status"}},
+        FailureCase{"Device", "a.txt", kDevice, Step::None, 5, Refusal::NotAFile, {"status"}},
+        FailureCase{"ReadOnly", "a.txt", kReadOnly, Step::None, 5, Refusal::ReadOnly, {"status"}},
+        FailureCase{"Status", "a.txt", kMissing, Step::Status, 112, Refusal::None, {"status"}},
+        FailureCase{
+            "Create", "a.txt", kMissing, Step::Create, 112, Refusal::None, {"status", "create"}},
         FailureCase{"Write",
                     "a.txt",
                     kMissing,
                     Step::Write,
                     112,
-                    ENOSPC,
+                    Refusal::None,
                     {"status", "create", "write", "close", "remove .tmp"}},
         FailureCase{"Sync",
                     "a.txt",
                     kMissing,
                     Step::Sync,
                     112,
-                    ENOSPC,
+                    Refusal::None,
                     {"status", "create", "write", "sync", "close", "remove .tmp"}},
         // A failed close has released the file already: it is not closed a second time.
         FailureCase{"Close",
@@ -268,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kMissing,
                     Step::Close,
                     112,
-                    ENOSPC,
+                    Refusal::None,
                     {"status", "create", "write", "sync", "close", "remove .tmp"}},
         FailureCase{
             "Rename",
@@ -276,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
             kMissing,
             Step::Rename,
             112,
-            ENOSPC,
+            Refusal::None,
             {"status", "create", "write", "sync", "close", "rename .tmp a.txt", "remove .tmp"}}),
     testing::CaseName{});
 

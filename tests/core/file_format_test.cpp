@@ -1,5 +1,6 @@
 // The bytes of the passport file: the worked example, the size rule, memos and identifiers.
 #include "case_name.h"
+#include "golden.h"
 #include "passport/cp1251.h"
 #include "passport/entries.h"
 #include "passport/file.h"
@@ -15,11 +16,6 @@
 
 namespace passport {
 namespace {
-
-std::string Golden()
-{
-    return testing::ReadFile(PASSPORT_TEST_DATA "/550000.txt");
-}
 
 std::size_t CountLines(std::string_view bytes)
 {
@@ -40,7 +36,7 @@ std::string_view LineOf(std::string_view bytes, std::size_t entry)
 
 TEST(FormatPassportFile, WritesTheWorkedExample)
 {
-    EXPECT_EQ(FormatPassportFile(testing::WorkedExample()), Golden());
+    EXPECT_EQ(FormatPassportFile(testing::WorkedExample()), testing::kGoldenPassport);
 }
 
 TEST(FormatPassportFile, StartsWithTheFormatLineAndEndsWithALineEnd)

@@ -1,11 +1,10 @@
-// Saving for real: replacement, names, permissions, and no temporary file left behind.
+// Saving for real: replacement, names, and no temporary file left behind.
 #include "passport/file.h"
 #include "sample_passports.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
 
 namespace passport {
 namespace {
@@ -30,26 +29,6 @@ TEST_F(WritePassportFileTest, ReplacesAnEarlierFileWhollyAndNothingElse)
     EXPECT_EQ(testing::Listing(scratch()), (std::set<std::string>{"550000.txt", "550001.txt"}));
     EXPECT_EQ(testing::ReadFile("550000.txt"), FormatPassportFile(second));
     EXPECT_EQ(testing::ReadFile("550001.txt"), FormatPassportFile(other));
-}
-
-TEST_F(WritePassportFileTest, KeepsThePermissionsOfTheFileItReplaces)
-{
-    WritePassportFile(testing::WorkedExample());
-    ASSERT_EQ(::chmod("550000.txt", 0640), 0);
-    WritePassportFile(testing::WorkedExample());
-    struct stat st {};
-    ASSERT_EQ(::stat("550000.txt", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-}
-
-TEST_F(WritePassportFileTest, GivesANewFileTheUsualPermissions)
-{
-    const mode_t previous = ::umask(022);
-    WritePassportFile(testing::WorkedExample());
-    ::umask(previous);
-    struct stat st {};
-    ASSERT_EQ(::stat("550000.txt", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 // The temporary file's name must not grow with the identifier: the longest name still saves.

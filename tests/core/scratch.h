@@ -1,13 +1,11 @@
-// A private working directory for each test, and a child process for what a test must not leave
-// behind in the test runner (resource limits, mounts, signal dispositions).
+// A private working directory for each test.
 #pragma once
 
 #include "scratch_directory.h"
 
-#include <functional>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <string>
 
 namespace passport::testing {
 
@@ -27,10 +25,5 @@ protected:
 private:
     std::unique_ptr<ScratchDirectory> scratch_;
 };
-
-// Runs `body` in a forked child, whose assertions print as usual, and fails the test when the
-// child failed. The body returns an empty string when it ran, or else the reason why this machine
-// cannot run it, and the test is skipped with that reason.
-void RunInChild(const std::function<std::string()>& body);
 
 } // namespace passport::testing

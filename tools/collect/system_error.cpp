@@ -66,8 +66,22 @@ std::string SystemErrorText(int errnum)
 
 std::string IOErrorText(const IOError& error)
 {
-    if (error.systemError() != 0)
-        return SystemErrorText(error.systemError());
+    switch (error.refusal()) {
+    case Refusal::InvalidName:
+        return "недопустимое имя файла";
+    case Refusal::ReadOnly:
+        return SystemErrorText(EACCES);
+    case Refusal::Folder:
+        return SystemErrorText(EISDIR);
+    case Refusal::Link:
+        return SystemErrorText(ELOOP);
+    case Refusal::NotAFile:
+        return SystemErrorText(EPERM);
+    case Refusal::None:
+        break;
+    }
+    if (const int errnum = error.systemError().errnoValue(); errnum != 0)
+        return SystemErrorText(errnum);
     switch (error.code()) {
     case io_code::kInvalidFilename:
         return "недопустимое имя файла";

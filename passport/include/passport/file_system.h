@@ -2,11 +2,17 @@
 // portable.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace passport {
+
+// A handle of the platform's own kind: a file descriptor, or a Windows HANDLE.
+using NativeHandle = std::intptr_t;
+// No handle: -1 as a descriptor, INVALID_HANDLE_VALUE as a HANDLE.
+inline constexpr NativeHandle kNoHandle = -1;
 
 // What stands under a name in a folder.
 struct FileStatus {
@@ -18,25 +24,29 @@ struct FileStatus {
         Other, // a device, a pipe, a socket, ...: nothing the program may replace
     };
     Type type = Type::Missing;
-    unsigned permissions = 0; // of a regular file, to be carried over to its replacement
-    bool writable = false;    // a regular file that this program may change
+    // Of a regular file, to be carried over to its replacement: the mode's permission bits, or
+    // on Windows the attributes that hide a file.
+    unsigned permissions = 0;
+    bool writable = false; // a regular file that this program may change
 };
 
 // The folder that a file is replaced in. The default one is the current directory; another is
 // held open while the file is replaced, so that every step works in that same folder even when
 // its path comes to name another one meanwhile.
 struct Folder {
-    int handle = -1; // opaque to the caller
+    NativeHandle handle = kNoHandle; // opaque to the caller
 };
 
 // A newly created file, open for writing.
 struct OpenFile {
-    int handle = -1; // opaque to the caller
+    NativeHandle handle = kNoHandle; // opaque to the caller
     std::string name;
 };
 
-// Names are single names inside a folder. Every operation that can fail throws IOError, whose
-// code is already the platform-neutral one and which carries the system's own error as well.
+// Names are single names inside a folder, as bytes: on POSIX they are the file's name as it is,
+// on Windows text in the encoding that the file system was made for (see WindowsFileSystem).
+// Every operation that can fail throws IOError, whose code is already the platform-neutral one
+// and which carries the system's own error as well.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;

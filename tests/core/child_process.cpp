@@ -1,9 +1,10 @@
-#include "scratch.h"
+#include "child_process.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
