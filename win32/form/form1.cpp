@@ -213,6 +213,7 @@ TForm1::TForm1()
 TForm1::~TForm1()
 {
     ForgetScreenReaderNames(handles_);
+    destroyWindow();
     if (Form1 == this)
         Form1 = nullptr;
 }

@@ -46,11 +46,14 @@ DesignedWindow::DesignedWindow(const wchar_t* className, const std::wstring& cap
 
 DesignedWindow::~DesignedWindow()
 {
-    if (window_ && IsWindow(window_)) {
-        HWND window = window_;
-        window_ = nullptr;
-        DestroyWindow(window);
-    }
+    destroyWindow();
+}
+
+void DesignedWindow::destroyWindow()
+{
+    if (window_ && IsWindow(window_))
+        DestroyWindow(window_);
+    window_ = nullptr;
 }
 
 void DesignedWindow::show(int how)

@@ -44,6 +44,10 @@ public:
     void ensureVisible(HWND control);
 
 protected:
+    // Destroys the window and its controls, if they still stand. A form whose windows are handled
+    // by objects of its own destroys them first thing in its destructor, before those objects go.
+    void destroyWindow();
+
     // The control that gets the focus when the window is next activated.
     void rememberFocus(HWND control) { savedFocus_ = control; }
 

@@ -1,0 +1,26 @@
+// The Windows form's tests run under the program's own application object, as the program does,
+// with common controls 6 (the manifest among the program's resources asks for them).
+#include "winshell/application.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // A desktop of its own: the tests run side by side in one wine server, and the active window
+    // and the keyboard focus belong to a desktop.
+    const std::wstring name = L"winform-tests-" + std::to_wstring(GetCurrentProcessId());
+    if (HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr))
+        SetThreadDesktop(desktop);
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                       ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&classes);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    winshell::TApplication app(GetModuleHandleW(nullptr));
+    const int result = RUN_ALL_TESTS();
+    CoUninitialize();
+    return result;
+}
