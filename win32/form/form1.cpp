@@ -314,9 +314,10 @@ void TForm1::createControl(const Control& control)
         item.pszText = caption.data();
         SendMessageW(parentWindow, TCM_INSERTITEMW, static_cast<WPARAM>(control.tabOrder),
                      reinterpret_cast<LPARAM>(&item));
+        // Captioned as its tab, which names it for screen readers.
         window = winshell::CreateHandledWindow(kPageClass, *parts_, WS_EX_CONTROLPARENT,
                                                WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                                               0, 0, parentWindow, id);
+                                               0, 0, parentWindow, id, text.c_str());
         break;
     }
     case Kind::Panel:
