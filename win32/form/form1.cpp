@@ -33,9 +33,6 @@ constexpr wchar_t kImageClass[] = L"TImage";
 constexpr wchar_t kPageClass[] = L"TTabSheet";
 constexpr wchar_t kPanelClass[] = L"TPanel";
 
-// Each control's window carries its index in the design, from this number on.
-constexpr int kFirstId = 100;
-
 const Control& DesignedAt(std::size_t index)
 {
     return frontend::DesignedControls()[index];
@@ -236,7 +233,7 @@ HWND TForm1::handleOf(std::string_view name) const
 const Control* TForm1::controlOf(HWND window) const
 {
     for (HWND w = window; w && w != clientArea(); w = GetParent(w)) {
-        const int index = GetDlgCtrlID(w) - kFirstId;
+        const int index = GetDlgCtrlID(w) - kFirstControlId;
         if (index >= 0 && static_cast<std::size_t>(index) < handles_.size() &&
             handles_[static_cast<std::size_t>(index)] == w)
             return &DesignedAt(static_cast<std::size_t>(index));
@@ -260,7 +257,7 @@ void TForm1::createControl(const Control& control)
 {
     const frontend::Control* parent = frontend::ParentOf(control);
     HWND parentWindow = parent ? handleOf(*parent) : clientArea();
-    const int id = kFirstId + frontend::IndexOf(control);
+    const int id = ControlId(control);
     const std::wstring text = TextOf(control);
     const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     HWND window = nullptr;

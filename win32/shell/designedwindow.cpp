@@ -210,6 +210,11 @@ bool DesignedWindow::filterMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)
     return false;
 }
 
+bool DesignedWindow::preTranslate(const MSG&)
+{
+    return false;
+}
+
 void DesignedWindow::densityChanged(int) {}
 
 LRESULT DesignedWindow::handleMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)

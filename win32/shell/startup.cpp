@@ -131,6 +131,7 @@ int RunProgram(HINSTANCE module, const ProgramWindowFactory& createMainWindow)
             CoUninitialize();
         return kExitStartFailed;
     }
+    app->setMessageFilter([&window](const MSG& message) { return window->preTranslate(message); });
     window->show(SW_SHOWDEFAULT);
     const int exitCode = app->run();
     window.reset();

@@ -16,6 +16,15 @@ namespace winform {
 
 class WindowFonts;
 
+// Each control's window carries an id of its place in the design, from this number on, by which
+// tools outside the program (screen readers, the tests' keyboard) find it too.
+inline constexpr int kFirstControlId = 100;
+
+inline int ControlId(const frontend::Control& control)
+{
+    return kFirstControlId + frontend::IndexOf(control);
+}
+
 class TForm1 : public winshell::DesignedWindow {
 public:
     TForm1();
@@ -44,7 +53,7 @@ public:
     // Shift+Tab walk the window's sequence, Ctrl+Tab switches pages, the arrows move through a
     // group of radio buttons, Enter presses the save button only while it has the focus. Gives
     // whether it took the message.
-    bool preTranslate(const MSG& message);
+    bool preTranslate(const MSG& message) override;
 
     // Chooses a radio button, as a click does: the others of its group become unchecked, and the
     // handler runs when it was not checked before.

@@ -43,6 +43,11 @@ public:
     // Scrolls the client area, where the window is smaller than it, so that `control` is in view.
     void ensureVisible(HWND control);
 
+    // The window's own keyboard handling, before the message loop dispatches a message, as a
+    // dialog's comes: gives whether it took the message. The message loop of the program asks its
+    // main window.
+    virtual bool preTranslate(const MSG& message);
+
 protected:
     // Destroys the window and its controls, if they still stand. A form whose windows are handled
     // by objects of its own destroys them first thing in its destructor, before those objects go.
