@@ -1,14 +1,16 @@
-// Names for screen readers where several fields share one caption.
+// The names by which screen readers announce the fields.
 #pragma once
 
 class QWidget;
 
 namespace form {
 
-// A field whose caption ("Фамилия:", "E-mail:", "Почтовый адрес:") stands beside other fields as
-// well is named after its block and its caption, "Участник 2: Фамилия", so that a listener knows
-// which one has the focus. The visible labels stay as they are; every other field keeps the name
-// of its label. Only the fields under `root` are named.
-void NameFieldsBySharedCaptions(QWidget& root);
+// One rule for every field under `root`: its name is its caption (the label that names it, or a
+// radio button's or check box's own text) without a closing colon, and a field that stands in a
+// block of several fields under one heading is named by the block first: "Руководитель:
+// Отчество", "Участник 2: Фамилия", "Раздел фестиваля: 3. Техническое творчество". So a listener
+// knows whose field has the focus, however many fields share a caption. The visible captions stay
+// as they are.
+void NameFields(QWidget& root);
 
 } // namespace form

@@ -3,8 +3,8 @@
 #include "accessiblenames.h"
 #include "banner.h"
 #include "controlkinds.h"
-#include "cp1251input.h"
 #include "dropfile.h"
+#include "fieldinput.h"
 #include "focusorder.h"
 #include "form/windowframe.h"
 #include "frontend/authorship.h"
@@ -27,13 +27,12 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // What every part of the form gets once its controls are built: their kinds' common properties,
-// screen-reader names where captions are shared, and the guard against characters that a
-// passport cannot hold.
+// screen-reader names, and the guard that lets into a field only what a passport can hold there.
 void SetUpControls(QWidget& part)
 {
     ApplyControlKinds(part);
-    NameFieldsBySharedCaptions(part);
-    GuardCp1251Input(part);
+    NameFields(part);
+    GuardFieldInput(part);
 }
 
 // Controls built inside a page that is already shown stay hidden until shown themselves.

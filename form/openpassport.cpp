@@ -32,6 +32,7 @@ namespace {
 constexpr std::size_t kListedProblems = 15;
 
 constexpr std::string_view kRefusedCaption = "Ошибка чтения электронного паспорта работы"_cp1251;
+constexpr std::string_view kUnreadCaption = "Ошибка открытия электронного паспорта работы"_cp1251;
 constexpr std::string_view kOpenedCaption =
     "Результат открытия электронного паспорта работы"_cp1251;
 
@@ -65,9 +66,14 @@ std::vector<ReadProblem> FormProblems(const TPassport& record)
     const std::array<int, kEntries.size()> lines = EntryLines(record);
     std::vector<ReadProblem> problems;
     for (const Entry* extra : frontend::ExtraChoices(record)) {
-        problems.push_back({lines[IndexOf(*extra)],
-                            std::string("флажок «"_cp1251) + std::string(extra->label) +
-                                std::string("» тоже TRUE, а выбрать можно только один"_cp1251)});
+        const bool kind = extra->flag == &TPassport::rcol || extra->flag == &TPassport::rind;
+        problems.push_back(
+            {lines[IndexOf(*extra)],
+             std::string("после «"_cp1251) + std::string(extra->label) +
+                 std::string(
+                     kind ? "» тоже стоит TRUE, а работа бывает либо индивидуальной, "
+                            "либо коллективной"_cp1251
+                          : "» тоже стоит TRUE, а выбрать можно только один раздел"_cp1251)});
     }
     return problems;
 }
@@ -108,14 +114,21 @@ std::string MemoLabel(const QWidget& controls, const Entry& memo)
     return std::string(memo.name);
 }
 
-// Says which memos may end elsewhere. The reader reports such a memo at the line where it took
-// the next entry to begin.
-Notice AmbiguityWarning(const QWidget& controls, const std::string& fileName,
-                        const TPassport& record, const std::vector<ReadProblem>& ambiguities)
+// Says that the file was opened, and what the user should know of it: that it was converted
+// from another encoding, and which memos may end elsewhere. The reader reports such a memo at the
+// line where it took the next entry to begin.
+Notice OpenedWithRemarks(const QWidget& controls, const std::string& fileName,
+                         const ReadResult& read, const std::vector<ReadProblem>& ambiguities)
 {
-    const std::array<int, kEntries.size()> lines = EntryLines(record);
+    const std::array<int, kEntries.size()> lines = EntryLines(read.passport);
     std::string text = std::string("Электронный паспорт работы открыт из файла "_cp1251);
     text += fileName + ".";
+    if (read.encoding != FileEncoding::Windows1251) {
+        text += "\rФайл был сохранён другой программой в кодировке "_cp1251;
+        text += read.encoding == FileEncoding::Utf8 ? "UTF-8" : "UTF-16";
+        text += ", и его текст переведён в Windows-1251. При сохранении паспорт будет снова "
+                "записан в Windows-1251."_cp1251;
+    }
     for (const ReadProblem& problem : ambiguities) {
         const auto memo = std::find_if(kFields.begin(), kFields.end(), [&](const Entry& field) {
             return field.kind == FieldKind::Memo && lines[IndexOf(field) + 1] == problem.line;
@@ -128,7 +141,8 @@ Notice AmbiguityWarning(const QWidget& controls, const std::string& fileName,
         text += MemoLabel(controls, *memo);
         text += "» можно прочесть по-разному: проверьте, где кончается его текст."_cp1251;
     }
-    return {text, std::string(kOpenedCaption), shell::kIconWarning};
+    return {text, std::string(kOpenedCaption),
+            ambiguities.empty() ? kIconInformation : shell::kIconWarning};
 }
 
 } // namespace
@@ -141,19 +155,38 @@ std::string BoxFileName(const std::filesystem::path& path)
 std::optional<Notice> OpenPassport(TForm1& form, const std::filesystem::path& path)
 {
     const QWidget& controls = form.controls();
+    std::string bytes;
+    try {
+        bytes = shell::ReadPassportBytes(path);
+    } catch (const shell::OpenFileError& error) {
+        return Notice{shell::OpenFailureText(error, BoxFileName(path)), std::string(kUnreadCaption),
+                      kIconError};
+    }
     // Only the problems that the box lists are kept; the rest are counted.
-    const ReadResult read = ReadPassport(shell::ReadPassportBytes(path), kListedProblems);
+    const ReadResult read = ReadPassport(bytes, kListedProblems);
 
+    // A file in another encoding that converted whole, and a memo that may end elsewhere, still
+    // give the record that the file shows.
     std::vector<ReadProblem> problems = FormProblems(read.passport);
     std::vector<ReadProblem> ambiguities;
-    for (const ReadProblem& problem : read.problems)
-        (IsAmbiguity(problem) ? ambiguities : problems).push_back(problem);
-    if (!problems.empty() || read.omittedProblems > 0)
+    for (const ReadProblem& problem : read.problems) {
+        if (IsAmbiguity(problem))
+            ambiguities.push_back(problem);
+        else if (!IsConversion(problem))
+            problems.push_back(problem);
+    }
+    if (!problems.empty() || read.omittedProblems > 0) {
+        // Where the file is refused, its encoding is one of the things wrong with it.
+        for (const ReadProblem& problem : read.problems) {
+            if (IsConversion(problem))
+                problems.push_back(problem);
+        }
         return Refusal(BoxFileName(path), std::move(problems), read.omittedProblems);
+    }
 
     FillPassport(form, read.passport);
-    if (!ambiguities.empty())
-        return AmbiguityWarning(controls, BoxFileName(path), read.passport, ambiguities);
+    if (!ambiguities.empty() || read.encoding != FileEncoding::Windows1251)
+        return OpenedWithRemarks(controls, BoxFileName(path), read, ambiguities);
     return std::nullopt;
 }
 

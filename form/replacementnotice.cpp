@@ -1,38 +1,19 @@
 #include "replacementnotice.h"
 
+#include "fieldinput.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolTip>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace form {
 
 namespace {
-
-constexpr qsizetype kNamedAtMost = 5;
-
-QString Shown(const QString& character)
-{
-    const char32_t code = character.toUcs4().value(0);
-    switch (QChar::category(code)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-        return QStringLiteral("U+%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
-    default:
-        return character;
-    }
-}
 
 // The window's one notice, drawn like a tooltip over the controls below a field. It belongs to
 // one field at a time and is withdrawn when the focus leaves that field.
@@ -65,8 +46,8 @@ public:
         return notice ? *notice : *new Notice(*host);
     }
 
-    // While the notice stands by the same field, it names every character replaced there.
-    void showFor(QWidget& field, const QStringList& replaced)
+    // While the notice stands by the same field, it tells everything changed there.
+    void showFor(QWidget& field, const QStringList& replaced, std::size_t joinedBreaks)
     {
         if (owner_ != &field)
             withdraw();
@@ -75,7 +56,8 @@ public:
             if (!replaced_.contains(character))
                 replaced_.append(character);
         }
-        const QString text = ReplacementNoticeText(replaced_);
+        joinedBreaks_ += joinedBreaks;
+        const QString text = FieldNoticeText(replaced_, joinedBreaks_);
         field.installEventFilter(this);
         field.setAccessibleDescription(text);
         setText(text);
@@ -117,31 +99,29 @@ private:
         }
         owner_ = nullptr;
         replaced_.clear();
+        joinedBreaks_ = 0;
     }
 
     QPointer<QWidget> owner_;
     QStringList replaced_;
+    std::size_t joinedBreaks_ = 0;
 };
 
 } // namespace
 
-QString ReplacementNoticeText(const QStringList& replaced)
+QString FieldNoticeText(const QStringList& replaced, std::size_t joinedBreaks)
 {
-    QStringList quoted;
-    for (const QString& character : replaced.first(std::min(replaced.size(), kNamedAtMost)))
-        quoted.append(QStringLiteral("«%1»").arg(Shown(character)));
-    if (replaced.size() == 1)
-        return QStringLiteral("Символ %1 нельзя сохранить в паспорте и заменён на «?»")
-            .arg(quoted.front());
-    const QString more = replaced.size() > kNamedAtMost ? QStringLiteral(" и другие") : QString();
-    return QStringLiteral("Символы %1%2 нельзя сохранить в паспорте и заменены на «?»")
-        .arg(quoted.join(QStringLiteral(", ")), more);
+    std::vector<std::u16string> characters;
+    for (const QString& character : replaced)
+        characters.push_back(character.toStdU16String());
+    return QString::fromStdU16String(
+        passport::FieldNoticeText(characters, joinedBreaks, QtUnicode()));
 }
 
-void ShowReplacementNotice(QWidget& field, const QStringList& replaced)
+void ShowFieldNotice(QWidget& field, const QStringList& replaced, std::size_t joinedBreaks)
 {
-    if (!replaced.isEmpty())
-        Notice::Of(field).showFor(field, replaced);
+    if (!replaced.isEmpty() || joinedBreaks > 0)
+        Notice::Of(field).showFor(field, replaced, joinedBreaks);
 }
 
 } // namespace form

@@ -1,22 +1,22 @@
-// The notice beside a field that tells which characters it replaced by "?".
+// The notice beside a field that tells what the field changed in the text that came in.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 
 class QWidget;
 
 namespace form {
 
-// "Символ «ө» нельзя сохранить в паспорте и заменён на «?»", or for several characters
-// "Символы «ө», «ә» нельзя сохранить ... и заменены на «?»". A character that shows nothing by
-// itself (a combining mark, a special space, a control character) is named by its code, U+0301.
-QString ReplacementNoticeText(const QStringList& replaced);
+// The notice's text (passport::FieldNoticeText): which characters became "?", and how many line
+// breaks became blanks.
+QString FieldNoticeText(const QStringList& replaced, std::size_t joinedBreaks);
 
 // Shows the notice just below `field` (above it where the window ends), and gives the field the
 // same text as its accessible description, which a screen reader reads out for the focused field.
-// Both stay until the focus leaves the field; until then the notice names every character that
-// the field replaced.
-void ShowReplacementNotice(QWidget& field, const QStringList& replaced);
+// Both stay until the focus leaves the field; until then the notice tells everything that the
+// field changed. Nothing is shown when nothing was changed.
+void ShowFieldNotice(QWidget& field, const QStringList& replaced, std::size_t joinedBreaks);
 
 } // namespace form

@@ -2,6 +2,7 @@
 
 #include "passport/atomic_write.h"
 #include "passport/entries.h"
+#include "passport/field_text.h"
 #include "passport/file_system.h"
 #include "passport/io_codes.h"
 
@@ -91,6 +92,8 @@ std::string FormatPassportFile(const TPassport& passport)
 
 void WritePassportFile(const TPassport& passport)
 {
+    // Before anything is created: a value that would break the file's lines is refused whole.
+    RequireWritable(passport);
     WriteFileAtomically(SystemFileSystem(), PassportFileName(passport),
                         FormatPassportFile(passport));
 }

@@ -145,49 +145,139 @@ Encoding DetectEncoding(std::string_view bytes)
     return Encoding::Cp1251;
 }
 
-char ByteFor(char32_t codePoint)
+// Text converted into Windows-1251 from a Unicode encoding, and where the first character went
+// that Windows-1251 lacks.
+struct Conversion {
+    std::string text;
+    std::size_t lossAt = std::string::npos; // the offset in `text` of its "?"
+    char32_t lost = 0; // that character, or kReplacementCharacter for bytes that are none
+    bool malformed = false;
+
+    void put(char32_t codePoint, bool valid)
+    {
+        const int byte = valid ? cp1251::ByteOf(codePoint) : -1;
+        if (byte < 0 && lossAt == std::string::npos) {
+            lossAt = text.size();
+            lost = codePoint;
+            malformed = !valid;
+        }
+        text.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+};
+
+Conversion FromUtf8(std::string_view bytes)
 {
-    const int byte = cp1251::ByteOf(codePoint);
-    return byte < 0 ? '?' : static_cast<char>(byte);
+    Conversion converted;
+    converted.text.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Utf8Step step = DecodeUtf8(bytes, pos);
+        pos += step.length;
+        converted.put(step.codePoint, step.valid);
+    }
+    return converted;
 }
 
-std::string Utf16ToCp1251(std::string_view bytes, bool littleEndian)
+Conversion FromUtf16(std::string_view bytes, bool littleEndian)
 {
     if (bytes.starts_with(littleEndian ? "\xFF\xFE" : "\xFE\xFF"))
         bytes.remove_prefix(2);
-    std::string out;
-    out.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto unitAt = [&](std::size_t i) {
         const auto a = static_cast<unsigned char>(bytes[i]);
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        const auto unit = static_cast<char32_t>(littleEndian ? (b << 8 | a) : (a << 8 | b));
-        // Surrogates stand for characters beyond the Basic Plane, none of which Windows-1251 has.
-        out.push_back(unit >= 0xD800 && unit <= 0xDFFF ? '?' : ByteFor(unit));
+        return static_cast<char32_t>(littleEndian ? (b << 8 | a) : (a << 8 | b));
+    };
+    const auto high = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto low = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    Conversion converted;
+    converted.text.reserve(bytes.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = unitAt(i);
+        if (high(unit) && i + 3 < bytes.size() && low(unitAt(i + 2))) {
+            converted.put(0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00), true);
+            i += 2;
+        } else {
+            converted.put(unit, !high(unit) && !low(unit));
+        }
     }
-    return out;
+    if (i < bytes.size()) // half a unit at the end
+        converted.put(kReplacementCharacter, false);
+    return converted;
 }
 
-// The file's text in Windows-1251. A file in another Unicode encoding is converted back, so that
-// its values still reach the table, and the encoding is reported.
-std::string_view ToCp1251(std::string_view bytes, std::string& storage, Problems& problems)
+// "U+04E9".
+std::string CodeName(char32_t codePoint)
+{
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789ABCDEF"[codePoint & 0xF]);
+        codePoint >>= 4;
+    } while (codePoint != 0);
+    return "U+" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+// Where on its line the first character that did not convert stands: "после «кв. 5, »", or "в
+// начале строки", so that it can be found in a text editor.
+std::string PlaceOfLoss(const Conversion& converted)
+{
+    constexpr std::size_t kShown = 20;
+    const std::string_view before = std::string_view(converted.text).substr(0, converted.lossAt);
+    const std::size_t lineStart = before.rfind('\n') + 1; // npos + 1 is 0
+    std::string shown(before.substr(lineStart));
+    if (shown.empty())
+        return std::string("в начале строки"_cp1251);
+    std::replace(shown.begin(), shown.end(), '\r', ' ');
+    if (shown.size() > kShown)
+        shown = std::string("…"_cp1251) + shown.substr(shown.size() - kShown);
+    return std::string("после "_cp1251) + Quoted(shown);
+}
+
+std::string LossMessage(const Conversion& converted, std::string_view encoding)
+{
+    if (converted.malformed) {
+        return Concat({"байты "_cp1251, PlaceOfLoss(converted), " не читаются как "_cp1251,
+                       encoding, ": файл повреждён"_cp1251});
+    }
+    return Concat({"знака "_cp1251, CodeName(converted.lost), " (он стоит "_cp1251,
+                   PlaceOfLoss(converted),
+                   ") нет в кодировке Windows-1251: замените его в текстовом редакторе"_cp1251});
+}
+
+// The file's text in Windows-1251. A file in a Unicode encoding is converted back, so that its
+// values still reach the form or the table, and the encoding is reported; so is the first
+// character that did not convert, at its line.
+std::string_view ToCp1251(std::string_view bytes, std::string& storage, Problems& problems,
+                          FileEncoding& read)
 {
     const Encoding encoding = DetectEncoding(bytes);
+    Conversion converted;
+    std::string_view name;
     switch (encoding) {
     case Encoding::Cp1251:
         return bytes;
     case Encoding::Utf8:
         if (bytes.starts_with(kUtf8Bom))
             bytes.remove_prefix(kUtf8Bom.size());
-        storage = Utf8ToCp1251(bytes);
-        problems.addForFile(std::string("файл в кодировке UTF-8, а не Windows-1251"_cp1251));
-        return storage;
+        converted = FromUtf8(bytes);
+        name = "UTF-8";
+        read = FileEncoding::Utf8;
+        break;
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
-        storage = Utf16ToCp1251(bytes, encoding == Encoding::Utf16Le);
-        problems.addForFile(std::string("файл в кодировке UTF-16, а не Windows-1251"_cp1251));
-        return storage;
+        converted = FromUtf16(bytes, encoding == Encoding::Utf16Le);
+        name = "UTF-16";
+        read = FileEncoding::Utf16;
+        break;
     }
-    return bytes;
+    problems.addForFile(Concat({kConversionProblem, name, ", а не в Windows-1251"_cp1251}));
+    if (converted.lossAt != std::string::npos) {
+        const auto line = static_cast<std::size_t>(std::count(
+            converted.text.begin(),
+            converted.text.begin() + static_cast<std::ptrdiff_t>(converted.lossAt), '\n'));
+        problems.add(line, LossMessage(converted, name));
+    }
+    storage = std::move(converted.text);
+    return storage;
 }
 
 // --- Lines --------------------------------------------------------------------------------------
@@ -232,6 +322,10 @@ private:
     std::vector<std::uint32_t> starts_;
 };
 
+constexpr std::string_view kOtherLineEnds =
+    "строки файла разделены не так, как в паспорте (LF без CR): возможно, его сохранил другой "
+    "редактор"_cp1251;
+
 // Problems of single lines that do not touch the order of the entries.
 void CheckLineEnds(const Lines& lines, bool checkByte98, Problems& problems)
 {
@@ -245,15 +339,20 @@ void CheckLineEnds(const Lines& lines, bool checkByte98, Problems& problems)
             ++bareLfCount;
         }
         if (line.text.find('\r') != std::string_view::npos)
-            problems.add(i, "CR без LF внутри строки"_cp1251);
+            problems.add(i, "в середине строки лишний знак конца строки (CR): возможно, файл "
+                            "правили в другом редакторе"_cp1251);
         if (checkByte98 && line.text.find('\x98') != std::string_view::npos)
-            problems.add(i, "байт 0x98, которого нет в Windows-1251"_cp1251);
+            problems.add(i, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
+                            "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
     }
-    if (bareLfCount == 1) {
-        problems.add(firstBareLf, std::string("строка кончается LF без CR"_cp1251));
-    } else if (bareLfCount > 1) {
-        problems.add(firstBareLf, Concat({"строка кончается LF без CR, как и ещё "_cp1251,
-                                          std::to_string(bareLfCount - 1), " ниже"_cp1251}));
+    if (bareLfCount > 0) {
+        std::string message(kOtherLineEnds);
+        if (const std::size_t more = bareLfCount - 1; more > 0) {
+            const bool one = more % 10 == 1 && more % 100 != 11;
+            message += Concat({"; так же и ещё в "_cp1251, std::to_string(more),
+                               one ? " строке ниже"_cp1251 : " строках ниже"_cp1251});
+        }
+        problems.add(firstBareLf, std::move(message));
     }
 }
 
@@ -367,12 +466,12 @@ void ReportMissing(std::size_t from, std::size_t to, std::size_t line, bool atEn
                    Problems& problems)
 {
     std::string message =
-        atEnd ? std::string("файл оборван после этой строки: "_cp1251) : std::string();
+        atEnd ? std::string("файл обрывается на этой строке: "_cp1251) : std::string();
     if (from + 1 == to) {
-        message += "нет записи "_cp1251;
+        message += "пропущена строка "_cp1251;
         message += Quoted(Label(from));
     } else {
-        message += "нет записей с "_cp1251;
+        message += "пропущены строки с "_cp1251;
         message += Quoted(Label(from));
         message += " по "_cp1251;
         message += Quoted(Label(to - 1));
@@ -413,11 +512,13 @@ Layout WalkBrokenFile(const Lines& lines, Problems& problems)
             ReportMissing(e, *label, t, false, problems);
             e = *label;
         } else if (label) {
-            problems.add(t, std::string("лишняя запись "_cp1251) + Quoted(Label(*label)));
+            problems.add(t,
+                         Concat({"строка "_cp1251, Quoted(Label(*label)),
+                                 " лишняя: она повторяется или стоит не на своём месте"_cp1251}));
             ++t;
         } else if (mistypedLabelAt(t)) {
             problems.add(t, Concat({e == 0 ? "первая строка должна быть "_cp1251
-                                           : "ожидалась запись "_cp1251,
+                                           : "строка должна начинаться с "_cp1251,
                                     Quoted(Label(e))}));
             ++t;
             ++e;
@@ -427,15 +528,17 @@ Layout WalkBrokenFile(const Lines& lines, Problems& problems)
             while (t < n && !LabelOf(lines[t]) && !mistypedLabelAt(t))
                 ++t;
             problems.add(from, t - from == 1
-                                   ? std::string("лишняя строка без метки"_cp1251)
-                                   : Concat({"лишние строки без метки: "_cp1251,
-                                             std::to_string(t - from), " подряд"_cp1251}));
+                                   ? std::string("лишняя строка: она не начинается с названия "
+                                                 "поля паспорта"_cp1251)
+                                   : Concat({"лишние строки ("_cp1251, std::to_string(t - from),
+                                             " подряд): они не начинаются с названий полей "
+                                             "паспорта"_cp1251}));
         }
     }
     if (e < kCount)
         ReportMissing(e, kCount, n - 1, true, problems);
     if (t < n) {
-        problems.add(t, std::string("лишние данные после последней записи"_cp1251));
+        problems.add(t, std::string("после последней строки паспорта лишний текст"_cp1251));
         layout.trailing = t;
     }
     return layout;
@@ -464,8 +567,8 @@ void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems
             problems.add(first, entry.kind == FieldKind::Header
                                     ? std::string("после "_cp1251) + Quoted(entry.label) +
                                           std::string(" лишние знаки"_cp1251)
-                                    : std::string("флажок "_cp1251) + Quoted(entry.label) +
-                                          std::string(" должен быть TRUE или FALSE"_cp1251));
+                                    : std::string("после "_cp1251) + Quoted(entry.label) +
+                                          std::string(" должно стоять TRUE или FALSE"_cp1251));
             continue;
         }
         result.found.set(e);
@@ -506,7 +609,7 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
     }
 
     std::string converted;
-    const std::string_view text = ToCp1251(bytes, converted, problems);
+    const std::string_view text = ToCp1251(bytes, converted, problems, result.encoding);
     const Lines lines(text);
     if (lines.empty()) { // a byte-order mark and nothing else
         problems.addForFile(std::string("файл пуст"_cp1251));
@@ -523,8 +626,8 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
         layout = FindFirstReading(lines, false, problems);
     result.ambiguous = problems.size() > before;
     if (!layout && !HasAnyFieldLabel(lines)) {
-        problems.addForFile(std::string("в файле нет ни одной записи паспорта: он не в кодировке "
-                                        "Windows-1251 или это не паспорт работы"_cp1251));
+        problems.addForFile(std::string("в файле нет ни одной строки паспорта: это не паспорт "
+                                        "работы или он сохранён в другой кодировке"_cp1251));
         problems.moveInto(result);
         return result;
     }
@@ -534,7 +637,8 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
 
     if (!lines.back().terminated && layout->trailing == kNone)
         problems.add(lines.size() - 1,
-                     std::string("в конце файла нет перевода строки (CR LF)"_cp1251));
+                     std::string("последняя строка файла не закончена: возможно, файл "
+                                 "оборван"_cp1251));
     problems.moveInto(result);
     return result;
 }

@@ -23,6 +23,20 @@ QRect FitIntoArea(const QRect& frame, const QRect& area)
     return QRect(x, y, width, height);
 }
 
+QRect FrameForClient(const QRect& frame, const QSize& clientFrame, const QRect& area)
+{
+    QSize size = frame.size().expandedTo(clientFrame);
+    // Grown only as far as the area reaches from the designed corner, never below the designed
+    // size: a frame that does not fit as designed is fitted as it always was.
+    if (!area.isEmpty()) {
+        size.setWidth(
+            std::max(frame.width(), std::min(size.width(), area.x() + area.width() - frame.x())));
+        size.setHeight(std::max(frame.height(),
+                                std::min(size.height(), area.y() + area.height() - frame.y())));
+    }
+    return QRect(frame.topLeft(), size);
+}
+
 DesignedWindow::DesignedWindow(QWidget* parent) : QScrollArea(parent), client_(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
@@ -148,19 +162,23 @@ void DesignedWindow::fitFrame()
         return;
     }
     // The screen the window manager put the window on, whose work area is known by now.
-    if (const QScreen* screen = windowHandle()->screen())
-        frame_ = FitIntoArea(designedFrame_, screen->availableGeometry());
+    const QScreen* screen = windowHandle()->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
     const QMargins frame = windowHandle()->frameMargins();
-    QSize client(frame_.width() - frame.left() - frame.right(),
-                 frame_.height() - frame.top() - frame.bottom());
+    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect wanted = FrameForClient(designedFrame_, designedClient_ + margins, area);
+    frame_ = FitIntoArea(wanted, area);
+    QSize client = frame_.size() - margins;
     // At a fractional scale Qt rounds each margin to whole pixels of its own, so a frame pressed
     // against the screen's edge could come out one device pixel beyond it. One pixel less keeps
-    // it inside; a frame that fits as designed keeps its size.
+    // it inside; a frame that fits as designed, or grown for a thick frame, keeps its size.
     const qreal scale = windowHandle()->devicePixelRatio();
     if (scale != std::floor(scale)) {
-        if (frame_.width() != designedFrame_.width() || frame_.x() != designedFrame_.x())
+        if (frame_.width() != wanted.width() || frame_.x() != wanted.x() ||
+            wanted.right() == area.right())
             client.rwidth() -= 1;
-        if (frame_.height() != designedFrame_.height() || frame_.y() != designedFrame_.y())
+        if (frame_.height() != wanted.height() || frame_.y() != wanted.y() ||
+            wanted.bottom() == area.bottom())
             client.rheight() -= 1;
     }
     if (client.isValid() && client != size()) {

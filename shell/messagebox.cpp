@@ -4,9 +4,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGridLayout>
 #include <QPointer>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace shell {
@@ -45,6 +52,53 @@ QString BoxText(const std::string& text)
     decoded.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     decoded.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return decoded;
+}
+
+// A box whose caption the window manager must cut reads "Результат сохранения эл…онного паспорта
+// работы". A program cannot ask an X window manager for its title font. The widest of the usual
+// defaults is bold sans at 11 points (GNOME's; openbox and xfwm4 take bold sans at 8 and 9
+// points), and a desktop that tells Qt its own title font (KDE) may take a wider one: the caption
+// is measured in each, and the widest wins. The title bar's icon and buttons take about seven
+// times the font's height beside it.
+constexpr qreal kUsualTitlePoints = 11;
+constexpr qreal kTitleBarButtons = 7;
+
+int CaptionRoom(const QString& caption)
+{
+    QFont usual(QStringLiteral("Sans"));
+    usual.setPointSizeF(kUsualTitlePoints);
+    usual.setBold(true);
+    QList<QFont> fonts{usual};
+    // Without a title font of its own, a desktop gives its general font in its place.
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (desktop != QFontDatabase::systemFont(QFontDatabase::GeneralFont))
+        fonts.append(desktop);
+    qreal room = 0;
+    for (const QFont& font : fonts) {
+        const QFontMetricsF metrics(font);
+        room = std::max(room,
+                        metrics.horizontalAdvance(caption) + kTitleBarButtons * metrics.height());
+    }
+    return int(std::ceil(room));
+}
+
+// Makes the box at least as wide as its caption needs, within the screen's work area: its layout
+// gets a row of that width, which the box's own sizing keeps.
+void WidenForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    int width = CaptionRoom(box.windowTitle());
+    if (const QScreen* screen = box.screen()) {
+        // The box's own frame needs a few pixels of the screen as well.
+        constexpr int kFrameAllowance = 16;
+        width = std::min(width, screen->availableGeometry().width() - kFrameAllowance);
+    }
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QuestionAnswer& QuestionSink()
@@ -107,6 +161,7 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std
     // A title bar with a close button only: a message box is neither minimised nor maximised.
     box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    WidenForCaption(*box);
     return box;
 }
 

@@ -6,7 +6,9 @@
 //  - 10,000 generated passports into XLSX and into CSV: under 2 s for either format;
 //  - 5,000, 10,000 and 20,000 copies of one passport, whose identifiers all collide, into XLSX:
 //    peak memory, which must grow with the copies and stay under 400 MB for 20,000;
-//  - 8 files of 16 MB of stray line ends, millions of problems each: peak memory, under 1 GB.
+//  - 8 files of 16 MB of stray line ends, millions of problems each: peak memory, under 1 GB;
+//  - 320 hard links to one valid passport of 15 MB, as CSV to standard output, whose cells are
+//    never cut, and into XLSX: peak memory, under 1 GB for either.
 #include "passport/cp1251.h"
 #include "passport/file.h"
 #include "passport/read.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -45,6 +48,9 @@ constexpr int kCopies[] = {5000, 10000, 20000};
 constexpr double kCopiesTargetMb = 400;
 constexpr int kDamagedFiles = 8;
 constexpr double kDamagedTargetMb = 1024;
+constexpr int kLargeLinks = 320;
+constexpr std::size_t kLargeTitle = 15u << 20;
+constexpr double kLargeTargetMb = 1024;
 
 // `count` passports with identifiers from 550000 on, the memos filled as a person types them.
 void WriteFolder(const fs::path& dir, int count, testing::RandomPassports& random)
@@ -119,15 +125,20 @@ struct Run {
     double peakMb = 0;
 };
 
-// Runs passport-collect -o `output` `dir` with its messages thrown away.
+// Runs passport-collect -o `output` `dir` with its messages thrown away; without an output, the
+// table goes to standard output, which throws it away too.
 Run Collect(const fs::path& dir, const fs::path& output)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (std::freopen("/dev/null", "w", stderr) == nullptr)
+        if (std::freopen("/dev/null", "w", stderr) == nullptr ||
+            std::freopen("/dev/null", "w", stdout) == nullptr)
             ::_exit(127);
-        ::execl(PASSPORT_COLLECT, PASSPORT_COLLECT, "-o", output.c_str(), dir.c_str(), nullptr);
+        if (output.empty())
+            ::execl(PASSPORT_COLLECT, PASSPORT_COLLECT, dir.c_str(), nullptr);
+        else
+            ::execl(PASSPORT_COLLECT, PASSPORT_COLLECT, "-o", output.c_str(), dir.c_str(), nullptr);
         ::_exit(127);
     }
     int status = 0;
@@ -289,6 +300,35 @@ int Damaged(const fs::path& work)
     return 0;
 }
 
+int LargeFiles(const fs::path& work)
+{
+    const fs::path dir = work / "large";
+    fs::create_directories(dir);
+    TPassport p = testing::SamplePassport();
+    p.Title.assign(kLargeTitle, '\xDF'); // "Я", two bytes in UTF-8
+    const fs::path first = dir / PassportFileName(p);
+    std::ofstream(first, std::ios::binary) << FormatPassportFile(p);
+    for (int i = 1; i < kLargeLinks; ++i)
+        fs::create_hard_link(first, dir / ("link" + std::to_string(i) + ".txt"));
+    int failures = 0;
+    for (const char* format : {"csv", "xlsx"}) {
+        const bool csv = std::string_view(format) == "csv";
+        const Run result = Collect(dir, csv ? fs::path() : work / "large.xlsx");
+        if (!result.ok) {
+            std::printf("large  passport-collect failed into %s\n", format);
+            ++failures;
+            continue;
+        }
+        std::printf("large  %d links to one passport of %zu MB, %s: peak %.0f MB in %.2f s "
+                    "(goal: under %.0f MB, %s)\n",
+                    kLargeLinks, kLargeTitle >> 20, csv ? "CSV to standard output" : "XLSX",
+                    result.peakMb, result.seconds, kLargeTargetMb,
+                    Verdict(result.peakMb < kLargeTargetMb));
+    }
+    fs::remove_all(dir);
+    return failures;
+}
+
 } // namespace
 
 int main()
@@ -303,6 +343,7 @@ int main()
     failures += TenThousand(work);
     failures += Copies(work);
     failures += Damaged(work);
+    failures += LargeFiles(work);
     fs::remove_all(work);
     return failures == 0 ? 0 : 1;
 }

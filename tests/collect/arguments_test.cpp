@@ -56,12 +56,24 @@ TEST(ParseArguments, RefusesBadUsageInPlainWords)
     }
 }
 
-TEST(ParseArguments, HelpNeedsNothingElse)
+TEST(ParseArguments, HelpNeedsNothingElseAndTakesNothingElse)
 {
     const std::vector<const char*> args{"--help"};
     const auto parsed = ParseArguments(args);
     ASSERT_TRUE(std::holds_alternative<Arguments>(parsed));
     EXPECT_TRUE(std::get<Arguments>(parsed).help);
+
+    const std::pair<std::vector<const char*>, std::string> extras[] = {
+        {{"--help", "extra"}, "лишний аргумент при ключе --help: extra"},
+        {{"dir", "-h"}, "лишний аргумент при ключе --help: dir"},
+        {{"--version", "--delimiter=;"}, "лишний аргумент при ключе --version: --delimiter=;"},
+        {{"--help", "--version", "-o", "t.csv"}, "лишний аргумент при ключе --help: -o"},
+    };
+    for (const auto& [extra, message] : extras) {
+        const auto refused = ParseArguments(extra);
+        ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << message;
+        EXPECT_EQ(std::get<std::string>(refused), message);
+    }
 }
 
 } // namespace

@@ -21,6 +21,11 @@ SHIM = sys.argv.pop(1)
 # A run that takes longer than this hangs; no test is slow by design.
 HANG = 120
 
+# Whether the tool was built with the sanitizers, whose run time needs a few open files of its
+# own for its checks, and holds more memory than the tool.
+with open(COLLECT, "rb") as _tool:
+    SANITIZED = b"__asan_init" in _tool.read()
+
 # File name -> (status, cells by column title) that the table must hold for it. "{d}" stands
 # for the folder's prefix in front of other names, empty when the folder alone is collected.
 EXPECTED = {
@@ -48,8 +53,8 @@ EXPECTED = {
                    {}),
     "wrong-name.txt": ("имя файла не совпадает с идентификатором работы: ожидалось «550004.txt»",
                        {}),
-    "550005.txt": ("строка 4: флажок «Раздел1:» должен быть TRUE или FALSE", {"Раздел1:": ""}),
-    "550006.TXT": ("файл в кодировке UTF-8, а не Windows-1251",
+    "550005.txt": ("строка 4: после «Раздел1:» должно стоять TRUE или FALSE", {"Раздел1:": ""}),
+    "550006.TXT": ("файл сохранён в кодировке UTF-8, а не в Windows-1251",
                    {"Название работы:": "Модель ветряной мельницы"}),
     "nested/550009.txt": ("OK", {"#Электронный паспорт работы ": "550009"}),
 }
@@ -67,14 +72,15 @@ def run(*args, env=None, **kwargs):
                           **kwargs)
 
 
+def fault_env(env):
+    """The environment of a run with the fault shim preloaded and `env` set for it."""
+    # The sanitizers' run time wants to be loaded first; the shim has to come before it here.
+    return dict(env, LD_PRELOAD=SHIM, ASAN_OPTIONS="verify_asan_link_order=0")
+
+
 def with_fault(env, **kwargs):
     """Runs the tool with the fault shim preloaded and `env` set for it."""
-    # The sanitizers' run time wants to be loaded first; the shim has to come before it here.
-    # Their leak check at the end opens files of its own, which a run without any cannot.
-    asan = "verify_asan_link_order=0"
-    if "PASSPORT_SHIM_NO_FILES" in env:
-        asan += ":detect_leaks=0"
-    env = dict(env, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan)
+    env = fault_env(env)
     return lambda *args: run(*args, env=env, **kwargs)
 
 

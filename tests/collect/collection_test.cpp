@@ -38,7 +38,7 @@ public:
 
     std::size_t size() const override { return names_.size(); }
     const std::string& name(std::size_t index) const override { return names_[index]; }
-    CollectedFile read(std::size_t index, FolderCache&) const override
+    CollectedFile read(std::size_t index, ReadContext&) const override
     {
         const bool second = reads_[index]++ > 0;
         if (second && index == failing)
@@ -91,7 +91,7 @@ Streamed Stream(Collection& collection)
 TEST(Collection, RowsComeInTheTableOrderAndNameFilesOfTheSameNumberAnywhere)
 {
     const MadeFiles files(3000, 1000);
-    Collection collection(files, {});
+    Collection collection(files, {}, ReadingThreads(files.size()));
     const Streamed out = Stream(collection);
 
     ASSERT_EQ(out.rows.size(), 3000u);
@@ -127,7 +127,7 @@ TEST(Collection, AFileChangedBetweenTheReadingsSaysSo)
         MadeFiles files(200, 100);
         files.changed = 150;
         files.change = c.change;
-        Collection collection(files, {});
+        Collection collection(files, {}, ReadingThreads(files.size()));
         const Streamed out = Stream(collection);
 
         const std::string& status = out.rows[150][kStatus];
@@ -151,11 +151,11 @@ TEST(Collection, AReadingThatFailsOrIsStoppedEnds)
 {
     MadeFiles failing(2000, 2000);
     failing.failing = 1500;
-    Collection collection(failing, {});
+    Collection collection(failing, {}, ReadingThreads(failing.size()));
     EXPECT_THROW(Stream(collection), std::runtime_error);
 
     const MadeFiles files(2000, 2000);
-    Collection stopped(files, {});
+    Collection stopped(files, {}, ReadingThreads(files.size()));
     std::size_t taken = 0;
     stopped.stream([](std::vector<std::string>&&, RowBatch&) {},
                    [&](RowBatch&) { return ++taken < 2; });

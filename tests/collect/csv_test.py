@@ -10,8 +10,12 @@ FORMULA_STARTS = "=+-@\t\r"
 
 
 def neutral(value):
-    """A cell as the CSV holds it: text that a spreadsheet would run gets an apostrophe."""
-    return "'" + value if value and value[0] in FORMULA_STARTS else value
+    """A cell as the CSV holds it: text that a spreadsheet would run, after the blanks that it
+    may trim, gets an apostrophe."""
+    trimmed = value.lstrip(" \u00a0\t\r\n")
+    if value[:1] in FORMULA_STARTS or trimmed[:1] in FORMULA_STARTS:
+        return "'" + value if value else value
+    return value
 
 
 class CsvTable(helpers.CollectedTable):
@@ -75,15 +79,16 @@ class CsvTable(helpers.CollectedTable):
 class FormulaCells(helpers.WithWorkspace):
     """Cells that a spreadsheet would run as formulas are shown as text."""
     TITLES = ["=1+1", "+SUM(A1)", "-2+3", "@SUM(A1)", '=HYPERLINK("http://example.com/","x")',
-              "\tTAB", "\rCR", "1+1", "a=b", "; semicolon"]
+              "\tTAB", "\rCR", "1+1", "a=b", "; semicolon", " =1+1", "\u00a0=1+1", "  +1+1",
+              " \t-1", "\u00a0 @A1", " 1+1"]
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         cls.folder = cls.workspace.subfolder("formulas")
         for i, title in enumerate(cls.TITLES):
-            helpers.write(os.path.join(cls.folder, f"55010{i}.txt"),
-                          cls.workspace.passport(f"55010{i}", title))
+            helpers.write(os.path.join(cls.folder, f"5501{i:02}.txt"),
+                          cls.workspace.passport(f"5501{i:02}", title))
         helpers.write(os.path.join(cls.folder, "=1+2.txt"), cls.workspace.sample())
 
     def test_every_cell_that_starts_a_formula_gets_an_apostrophe(self):
@@ -95,7 +100,9 @@ class FormulaCells(helpers.WithWorkspace):
                 rows = {row[0]: row for row in records[1:]}
                 self.assertIn("'=1+2.txt", rows)
                 for i, value in enumerate(self.TITLES):
-                    self.assertEqual(rows[f"55010{i}.txt"][title], neutral(value), repr(value))
+                    self.assertEqual(rows[f"5501{i:02}.txt"][title], neutral(value), repr(value))
+                self.assertEqual(rows["550110.txt"][title], "' =1+1")
+                self.assertEqual(rows["550115.txt"][title], " 1+1")
 
 
 class CommandLine(helpers.WithWorkspace):
@@ -116,6 +123,17 @@ class CommandLine(helpers.WithWorkspace):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, b"")
                 self.assertIn(message, result.stderr.decode())
+
+    def test_an_answer_takes_nothing_beside_it(self):
+        for args, extra in [(["--help", "extra"], "--help: extra"),
+                            (["-h", "-o", "t.csv"], "--help: -o"),
+                            (["x", "--version"], "--version: x"),
+                            (["--version", "--", "-o"], "--version: -o")]:
+            with self.subTest(args=args):
+                result = helpers.run(*args)
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode().splitlines()[0],
+                                 f"passport-collect: лишний аргумент при ключе {extra}")
 
     def test_help_tells_the_delimiter_and_the_apostrophe(self):
         result = helpers.run("--help")

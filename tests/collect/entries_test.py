@@ -2,6 +2,7 @@
 in a stable order, never through a symbolic link, and every entry that is no passport file said
 so, with exit code 1."""
 import os
+import resource
 import socket
 import stat
 import unittest
@@ -56,6 +57,14 @@ class Subfolders(unittest.TestCase):
         names = [row[0] for row in helpers.read_csv(result.stdout)[1:]]
         self.assertEqual(names, [prefix + name for name in (
             "550000.txt", "a/550001.txt", "a/deep/550003.txt", "a-b.txt", "b/550002.txt")])
+
+    def test_a_folder_named_again_is_no_empty_folder(self):
+        for args in ([self.folder, self.folder], [self.folder + "/b/550002.txt", self.folder + "/b"]):
+            with self.subTest(args=args):
+                result = helpers.run(*args)
+                self.assertNotIn("нет файлов", result.stderr.decode())
+                self.assertIn(args[0] if args[0].endswith(".txt") else self.folder + "/550000.txt",
+                              helpers.table_rows(result.stdout))
 
     def test_folders_too_deep_are_said_so(self):
         deep = os.path.join(self.folder, *["d"] * 66)
@@ -134,7 +143,7 @@ class SwappedForAFifo(unittest.TestCase):
                 helpers.write(swap, workspace.passport())
                 fifo = os.path.join(workspace.path, "fifo")
                 os.mkfifo(fifo)
-                run = helpers.with_fault({"PASSPORT_SHIM_SWAP_NAME": "swap.txt",
+                run = helpers.with_fault({"PASSPORT_SHIM_AT": "swap.txt",
                                           "PASSPORT_SHIM_SWAP_FIFO": fifo})
                 result = run(argument)
                 self.assertFalse(os.path.exists(fifo), "the shim did not swap")
@@ -143,23 +152,151 @@ class SwappedForAFifo(unittest.TestCase):
                 self.assertEqual(rows[shown or argument], "это именованный канал (FIFO), а не файл")
 
 
-class TooManyOpenFiles(unittest.TestCase):
-    """With no file left to open, the rows and messages say so in words."""
+class SwappedFolder(unittest.TestCase):
+    """A folder that its owner swaps for a link to a private folder while the table is made
+    takes no reading there: every file is read through the folder that the walk opened, in both
+    readings, and a link named on the command line is not followed, not even with a slash."""
 
-    def test_says_so(self):
+    # More batches of 64 files than there are reading threads, so that some thread starts one
+    # after the swap in either reading: a reading that opened the folder again by its name then
+    # went where the link leads.
+    FILES = 64 * 20
+
+    def setUp(self):
+        self.workspace = helpers.Workspace()
+        self.addCleanup(self.workspace.cleanup)
+        w = self.workspace
+        self.inbox = os.path.join(w.path, "inbox")
+        self.private = w.subfolder("private")
+        os.chmod(self.private, 0o700)
+        self.names = [f"{550000 + i}.txt" for i in range(self.FILES)]
+        os.mkdir(self.inbox)
+        for name in self.names:
+            ident = name[:-4]
+            helpers.write(os.path.join(self.inbox, name), w.passport(ident))
+            helpers.write(os.path.join(self.private, name), w.passport(ident, "СЕКРЕТ"))
+
+    def swap_back(self):
+        if os.path.islink(self.inbox):
+            os.remove(self.inbox)
+            os.rename(self.inbox + ".away", self.inbox)
+        self.link = os.path.join(self.workspace.path, "link")
+        if not os.path.lexists(self.link):
+            os.symlink(self.private, self.link)
+
+    def test_nothing_is_read_from_where_the_link_leads(self):
+        files = [os.path.join(self.inbox, name) for name in self.names]
+        cases = [("folder, swapped in the first reading", [self.inbox], "1"),
+                 ("folder, swapped in the second reading", [self.inbox + "/"], "2"),
+                 ("files, swapped in the first reading", files, "1")]
+        for what, arguments, count in cases:
+            with self.subTest(what):
+                self.swap_back()
+                run = helpers.with_fault({"PASSPORT_SHIM_AT": "550000.txt",
+                                          "PASSPORT_SHIM_AT_COUNT": count,
+                                          "PASSPORT_SHIM_SWAP_FOLDER": self.inbox,
+                                          "PASSPORT_SHIM_SWAP_LINK": self.link})
+                result = run(*arguments)
+                self.assertTrue(os.path.islink(self.inbox), "the shim did not swap")
+                table = result.stdout.decode()
+                self.assertNotIn("СЕКРЕТ", table)
+                self.assertNotIn("изменился", table)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                self.assertEqual(len(helpers.read_csv(result.stdout)), self.FILES + 1)
+
+    def test_a_link_named_as_an_argument_is_a_row(self):
+        self.swap_back()
+        for argument in (self.link, self.link + "/", self.link + "//"):
+            with self.subTest(argument=argument):
+                result = helpers.run(argument)
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                self.assertEqual(helpers.table_rows(result.stdout), {
+                    argument: "это символическая ссылка на папку: по ссылкам программа не ходит"})
+
+
+class TooManyOpenFiles(unittest.TestCase):
+    """Files that the tool cannot open for want of descriptors of its own are no fault of theirs:
+    the run stops with exit code 2 and writes no table, whenever that happens, and no row says
+    that a file changed or could not be opened."""
+
+    def test_stops_the_run(self):
         workspace = helpers.Workspace()
         self.addCleanup(workspace.cleanup)
-        run = helpers.with_fault({"PASSPORT_SHIM_NO_FILES": "1"})
         single = os.path.join(workspace.folder, "550000.txt")
-        result = run(single)
-        self.assertEqual(result.returncode, 1, result.stderr.decode())
-        self.assertEqual(helpers.table_rows(result.stdout)[single],
-                         "файл не удалось открыть: открыто слишком много файлов")
-        result = run(workspace.folder)
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr.decode(),
-                         f"passport-collect: папку {workspace.folder} не удалось прочитать: "
-                         "открыто слишком много файлов\n")
+        output = os.path.join(workspace.path, "table.csv")
+        cases = [
+            ("at the first open", {}, [single],
+             f"passport-collect: таблицу не удалось записать в {output}: открыто слишком много "
+             "файлов\n"),
+            ("in the walk", {"PASSPORT_SHIM_AT": "nested"}, [workspace.folder],
+             f"passport-collect: папку nested не удалось прочитать: открыто слишком много "
+             "файлов\n"),
+            ("in the first reading", {"PASSPORT_SHIM_AT": "550001.txt"}, [workspace.folder],
+             "passport-collect: таблицу не удалось собрать: открыто слишком много файлов: "
+             f"таблица не записана в {output}\n"),
+            ("in the second reading",
+             {"PASSPORT_SHIM_AT": "550001.txt", "PASSPORT_SHIM_AT_COUNT": "2"},
+             [workspace.folder],
+             "passport-collect: таблицу не удалось собрать: открыто слишком много файлов: "
+             f"таблица не записана в {output}\n"),
+        ]
+        for what, where, arguments, message in cases:
+            with self.subTest(what):
+                helpers.write(output, b"old")
+                run = helpers.with_fault(dict(where, PASSPORT_SHIM_NO_FILES="1"))
+                result = run("-o", output, *arguments)
+                self.assertEqual(result.returncode, 2, result.stderr.decode())
+                self.assertEqual(result.stderr.decode(), message)
+                self.assertEqual(helpers.read(output), b"old")
+                self.assertEqual(sorted(os.listdir(workspace.path)), ["in", "table.csv"])
+
+    def test_threads_fit_the_limit_or_none_runs(self):
+        # Too few descriptors for even one reading thread beside the table's: the run is
+        # refused before it reads; a few more, and it reads on as many threads as fit.
+        if helpers.SANITIZED:
+            self.skipTest("the sanitizers' run time needs open files that a limit this low "
+                          "leaves none for, and reports faults that are not there")
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        many = workspace.subfolder("many")
+        for i in range(300):
+            helpers.write(os.path.join(many, f"{550100 + i}.txt"),
+                          workspace.passport(str(550100 + i)))
+        output = os.path.join(workspace.path, "table.csv")
+        for limit, code in [(5, 2), (8, 2), (12, 0), (24, 0)]:
+            with self.subTest(limit=limit):
+                helpers.write(output, b"old")
+                result = helpers.run(
+                    "-o", output, many,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+                stderr = result.stderr.decode()
+                self.assertEqual(result.returncode, code, stderr)
+                self.assertNotIn("изменился", helpers.read(output).decode("utf-8", "replace"))
+                self.assertNotIn("слишком много", helpers.read(output).decode("utf-8", "replace"))
+                if code == 2:
+                    self.assertEqual(helpers.read(output), b"old")
+                    self.assertRegex(stderr, "^passport-collect: (предел открытых файлов "
+                                             r"\(ulimit -n\) так мал|папку .* не удалось "
+                                             "прочитать: открыто слишком много файлов)")
+
+
+    def test_many_folders_named_get_room_of_their_own(self):
+        # Each folder argument stays open to the end of the run: the tool asks for the room
+        # that they take, where the system lets it, beyond a limit set low.
+        workspace = helpers.Workspace()
+        self.addCleanup(workspace.cleanup)
+        folders = []
+        for i in range(60):
+            folders.append(workspace.subfolder("schools", f"{i:02}"))
+            helpers.write(os.path.join(folders[-1], f"{550000 + i}.txt"),
+                          workspace.passport(str(550000 + i)))
+        hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+        if hard != resource.RLIM_INFINITY and hard < 256:
+            self.skipTest(f"a hard limit of {hard} open files leaves no room to raise")
+        result = helpers.run(*folders, preexec_fn=lambda: resource.setrlimit(
+            resource.RLIMIT_NOFILE, (40, hard)))
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertEqual(len(helpers.table_rows(result.stdout)), 60)
 
 
 class OverlongUtf8(unittest.TestCase):

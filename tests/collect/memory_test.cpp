@@ -112,7 +112,7 @@ public:
     }
     std::size_t size() const override { return names_.size(); }
     const std::string& name(std::size_t index) const override { return names_[index]; }
-    CollectedFile read(std::size_t index, FolderCache&) const override
+    CollectedFile read(std::size_t index, ReadContext&) const override
     {
         const std::string bytes =
             FormatPassportFile(testing::SamplePassport(std::to_string(550000 + index % 10000)));
@@ -135,7 +135,7 @@ TEST(Memory, WritingRowsAsTheyComeHoldsNoTable)
     const MadeFiles files(kFiles);
     std::size_t rows = 0;
     const std::size_t used = PeakOf([&] {
-        Collection collection(files, {});
+        Collection collection(files, {}, ReadingThreads(files.size()));
         collection.stream([&](std::vector<std::string>&&, RowBatch&) {},
                           [&](RowBatch&) { return ++rows > 0; });
         EXPECT_EQ(collection.summary().rows, kFiles);
@@ -157,9 +157,13 @@ TEST(Memory, FollowsTheFileNotItsDamage)
         for (std::size_t size = 0; size + line.size() <= kMaxPassportFileSize; size += line.size())
             out << line;
     }
+    const std::vector<std::string> arguments{path};
+    const Inputs inputs = FindInputs(arguments);
+    ASSERT_EQ(inputs.files.size(), 1u);
     CollectedFile file;
     const std::size_t used = PeakOf([&] {
-        file = ReadInput({path, {}, "damaged.txt", {}}, kMaxListedProblems);
+        ReadContext context;
+        file = ReadInput(inputs.files[0], inputs.roots, kMaxListedProblems, context);
     });
     std::filesystem::remove_all(folder);
 

@@ -2,6 +2,7 @@
 through a name that someone planted, never leaving half a table, and saying why in Russian."""
 import os
 import pty
+import signal
 import stat
 import subprocess
 import unittest
@@ -13,7 +14,8 @@ OUTPUTS = ("table.csv", "table.xlsx")
 
 
 class SharedFolder(unittest.TestCase):
-    """The tool runs as nobody in a sticky folder that everyone may write, like /tmp."""
+    """The tool runs as nobody in a sticky folder that everyone may write, like /tmp, or nobody
+    plants things there for the organiser's run."""
 
     def setUp(self):
         self.other = helpers.OtherUser()
@@ -60,6 +62,36 @@ class SharedFolder(unittest.TestCase):
         self.assertTrue(all(os.path.islink(os.path.join(self.shared, n)) for n in leftovers),
                         "only the planted links are left, untouched")
 
+    def test_a_planted_table_hands_its_planter_no_rights(self):
+        # nobody leaves a table that everyone may write where the organiser's run puts its
+        # own; the new table is the organiser's, with the permissions that the umask gives.
+        for name in OUTPUTS:
+            with self.subTest(output=name):
+                output = os.path.join(self.shared, name)
+                helpers.write(output, b"planted")
+                self.other.own(output)
+                os.chmod(output, 0o666)
+                result = helpers.run("-o", output, self.workspace.folder,
+                                     preexec_fn=lambda: os.umask(0o022))
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                info = os.lstat(output)
+                self.assertEqual((info.st_uid, stat.S_IMODE(info.st_mode)), (0, 0o644))
+                edit = subprocess.run(self.other.command()[:-1] + ["sh", "-c",
+                                                                   'printf x >> "$0"', output],
+                                      capture_output=True, timeout=helpers.HANG)
+                self.assertNotEqual(edit.returncode, 0, "nobody may change the new table")
+                self.assertNotEqual(helpers.read(output)[-1:], b"x")
+
+    def test_a_folder_that_may_be_written_but_not_listed_takes_the_table(self):
+        drop = self.workspace.subfolder("drop")
+        os.chmod(drop, 0o733)
+        for name in OUTPUTS:
+            with self.subTest(output=name):
+                output = os.path.join(drop, name)
+                result = self.other.run("-o", output, self.workspace.folder, env=self.env)
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                self.assertEqual(os.lstat(output).st_uid, self.other.uid)
+
     def test_a_folder_that_may_not_be_written_keeps_the_old_table(self):
         locked = self.workspace.subfolder("locked")
         for name in OUTPUTS:
@@ -105,6 +137,19 @@ class Failures(helpers.WithWorkspace):
                 self.assertEqual(result.stderr.decode().splitlines()[0],
                                  f"passport-collect: таблицу не удалось записать в {disk}/{name}: "
                                  "на диске нет места")
+
+    def test_a_failed_table_counts_the_files_read_not_in_the_table(self):
+        disk = self.workspace.subfolder("disk")
+        script = ('mount -t tmpfs -o size=16k tmpfs "$1" || exit 77; '
+                  '"$2" -o "$1/table.csv" "$3"; echo "exit $?"')
+        result = subprocess.run(
+            ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh", disk,
+             helpers.COLLECT, self.many], capture_output=True, timeout=helpers.HANG)
+        if result.returncode != 0:
+            self.skipTest("no private mount of a small disk here: " + result.stderr.decode())
+        self.assertEqual(result.stdout.decode(), "exit 2\n")
+        self.assertEqual(result.stderr.decode().splitlines()[1:],
+                         ["passport-collect: файлов прочитано: 300, в порядке: 300, с ошибками: 0"])
 
     def test_the_workbook_needs_no_temporary_folder(self):
         # The workbook goes straight into the file beside the table, so a temporary folder
@@ -155,6 +200,96 @@ class Failures(helpers.WithWorkspace):
         self.assertEqual(result.returncode, 1, result.stderr.decode())
         self.assertEqual(stat.S_IMODE(os.stat(output).st_mode), 0o640)
         self.assertTrue(helpers.read(output).startswith(b"\xef\xbb\xbf"))
+
+
+class BeforeReading(helpers.WithWorkspace):
+    """What keeps a table from being written is said before any file is read, and what found
+    no file writes none: yesterday's table stays."""
+
+    def test_the_table_place_is_tried_first(self):
+        fifo = os.path.join(self.workspace.path, "fifo.csv")
+        os.mkfifo(fifo)
+        mark = os.path.join(self.workspace.path, "read")
+        run = helpers.with_fault({"PASSPORT_SHIM_AT": "550000.txt", "PASSPORT_SHIM_MARK": mark})
+        cases = [(os.path.join(self.workspace.path, "no", "table.xlsx"),
+                  "нет такого файла или папки"),
+                 (fifo, "это именованный канал (FIFO), а не файл")]
+        for output, why in cases:
+            with self.subTest(output=output):
+                result = run("-o", output, self.workspace.folder)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(),
+                                 f"passport-collect: таблицу не удалось записать в {output}: "
+                                 f"{why}\n")
+                self.assertFalse(os.path.exists(mark), "a passport was read before")
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+
+    def test_an_empty_run_keeps_the_old_table(self):
+        empty = self.workspace.subfolder("empty")
+        helpers.write(os.path.join(self.workspace.subfolder("empty", "sub"), "notes.md"), b"x")
+        for name in OUTPUTS:
+            with self.subTest(output=name):
+                output = os.path.join(self.workspace.path, name)
+                helpers.write(output, b"yesterday")
+                result = helpers.run("-o", output, empty)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(),
+                                 f"passport-collect: в папке {empty} нет файлов *.txt\n"
+                                 "passport-collect: не найдено ни одного файла *.txt: таблица "
+                                 f"{output} не записана, прежняя осталась как была\n")
+                self.assertEqual(helpers.read(output), b"yesterday")
+        result = helpers.run(empty)
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+
+
+class Interrupted(helpers.WithWorkspace):
+    """SIGINT (Ctrl+C), SIGTERM or SIGHUP while the table is made: its temporary file goes, the
+    old table stays, one line says so, and the exit code is 128 and the signal's number."""
+
+    SIGNALS = [(signal.SIGINT, "SIGINT"), (signal.SIGTERM, "SIGTERM"), (signal.SIGHUP, "SIGHUP")]
+
+    def interrupt(self, number, stall, *args, env=None):
+        """Runs the tool until the shim says that it waits where `stall` puts it, then sends
+        the signal; the result, and what stood in the table's folder at the signal."""
+        ready, told = os.pipe()
+        env = dict(os.environ, **(env or {}), **{stall: str(told)})
+        tool = subprocess.Popen([helpers.COLLECT, *args], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, pass_fds=(told,),
+                                env=helpers.fault_env(env))
+        os.close(told)
+        with os.fdopen(ready, "rb") as waiting:
+            self.assertEqual(waiting.read(1), b"\x01", "the tool ended before it was there")
+            present = sorted(os.listdir(self.workspace.path))
+            tool.send_signal(number)
+            out, err = tool.communicate(timeout=helpers.HANG)
+        return tool.returncode, out, err.decode(), present
+
+    def test_while_the_table_is_written(self):
+        for number, name in self.SIGNALS:
+            for table in OUTPUTS:
+                with self.subTest(signal=name, output=table):
+                    output = os.path.join(self.workspace.path, table)
+                    helpers.write(output, b"old")
+                    code, _, err, present = self.interrupt(
+                        number, "PASSPORT_SHIM_STALL_TEMPORARY", "-o", output,
+                        self.workspace.folder)
+                    self.assertEqual(len([n for n in present if n.startswith(".passport-")]), 1,
+                                     present)
+                    self.assertEqual(code, 128 + number, err)
+                    self.assertEqual(err, f"passport-collect: прервано сигналом {name}: таблица "
+                                          f"не записана в {output}\n")
+                    self.assertEqual(sorted(os.listdir(self.workspace.path)), ["in", table])
+                    self.assertEqual(helpers.read(output), b"old")
+                    os.remove(output)
+
+    def test_while_the_files_are_read(self):
+        code, out, err, _ = self.interrupt(signal.SIGTERM, "PASSPORT_SHIM_STALL",
+                                           self.workspace.folder,
+                                           env={"PASSPORT_SHIM_AT": "550001.txt"})
+        self.assertEqual(code, 143, err)
+        self.assertEqual(err, "passport-collect: прервано сигналом SIGTERM: таблица выведена в "
+                              "стандартный вывод не вся\n")
+        self.assertEqual(out, b"")
 
 
 class Summary(helpers.WithWorkspace):

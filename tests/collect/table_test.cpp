@@ -70,7 +70,7 @@ TEST(BuildTable, StatusListsReadProblemsChecksAndAWrongFileName)
     const Table table = BuildTable(files);
 
     EXPECT_EQ(table.rows[0][kStatus],
-              "строка 6: флажок «Раздел3:» должен быть TRUE или FALSE\n"
+              "строка 6: после «Раздел3:» должно стоять TRUE или FALSE\n"
               "Не задано название работы\n"
               "Не выбран ни один из разделов\n"
               "имя файла не совпадает с идентификатором работы: ожидалось «550001.txt»");
@@ -146,16 +146,27 @@ TEST(BuildTable, StatusListsTheFirstProblemsAndCountsTheRest)
     }
 }
 
-// Cells take no control character that a workbook cannot hold, nor malformed UTF-8.
-TEST(BuildTable, CellsArePrintable)
+// Cells take no control character that a workbook cannot hold or a terminal acts on, nor
+// malformed UTF-8; the status says of each field that the table shows otherwise than its file.
+TEST(BuildTable, CellsArePrintableAndTheStatusSaysWhereCharactersWereReplaced)
 {
-    TPassport p = SamplePassport();
-    p.Title = std::string("a\0b\x01\tc\x1F", 7);
-    const std::vector files{
-        CollectedFile{"in/\xFF\x01.txt", "x.txt", ReadPassport(FormatPassportFile(p)), {}}};
+    TPassport p = SamplePassport("550000");
+    p.Title = std::string("a\0b\x01\tc\x1F\x7F", 8);
+    p.schname = "\x1B[2J";
+    p.descr1 = "\r\n\t"; // a memo's line break, and a tab, stay
+    const std::vector files{CollectedFile{
+        "in/\xFF\x01\xC2\x9B.txt", "550000.txt", ReadPassport(FormatPassportFile(p)), {}}};
     const Table table = BuildTable(files);
-    EXPECT_EQ(table.rows[0][ColumnOf(table, "Название работы:")], "a\uFFFDb\uFFFD\tc\uFFFD");
-    EXPECT_EQ(table.rows[0][0], "in/\uFFFD\uFFFD.txt");
+    const std::vector<std::string>& row = table.rows[0];
+    EXPECT_EQ(row[ColumnOf(table, "Название работы:")], "a\uFFFDb\uFFFD\tc\uFFFD\uFFFD");
+    EXPECT_EQ(row[ColumnOf(table, "Название образовательного учреждения:")], "\uFFFD[2J");
+    EXPECT_EQ(row[ColumnOf(table, "Описание работы:")], "\n\t");
+    EXPECT_EQ(row[0], "in/\uFFFD\uFFFD\uFFFD.txt");
+    EXPECT_EQ(row[kStatus], "поле «Название работы:» содержит управляющие символы: в таблице они "
+                            "заменены знаком «\uFFFD»\n"
+                            "поле «Название образовательного учреждения:» содержит управляющие "
+                            "символы: в таблице они заменены знаком «\uFFFD»");
+    EXPECT_EQ(table.rowsWithProblems, 1u);
 }
 
 TEST(BuildTable, CellsBeyondTheLimitAreCutAndSaidSo)

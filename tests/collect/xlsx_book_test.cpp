@@ -1,7 +1,8 @@
 // The workbook that the tool writes, against the ones that libxlsxwriter 1.1.4 wrote of the same
 // rows in its constant-memory mode (data/, see its README): every part the same, byte for byte,
-// for rows that try the escaping, heights and widths, and for a sheet deflated in many segments
-// on any number of threads. Archives are read back here with their CRCs and sizes checked.
+// but for carriage returns, for rows that try the escaping, heights and widths, and for a sheet
+// deflated in many segments on any number of threads. Archives are read back here with their CRCs
+// and sizes checked.
 #include "tools/collect/sheet/error.h"
 #include "tools/collect/sheet/xlsx.h"
 #include "tools/collect/sheet/zip.h"
@@ -111,6 +112,31 @@ std::string Reference(std::size_t rows)
                    "-rows.xlsx");
 }
 
+// The sheet of libxlsxwriter's book as this writer writes it on purpose otherwise: a carriage
+// return as the reference &#13;, which every reader of XML decodes, where libxlsxwriter writes
+// _x000D_, which readers other than spreadsheet programs show as it stands; and a cell that
+// begins with one keeps it, as one that begins with a blank does.
+std::string WithCarriageReturnsAsReferences(const std::string& sheet)
+{
+    constexpr std::string_view kEscape = "_x000D_";
+    constexpr std::string_view kReference = "&#13;";
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t escape = sheet.find(kEscape, at);
+        if (escape == std::string::npos) {
+            out.append(sheet, at);
+            return out;
+        }
+        out.append(sheet, at, escape - at);
+        if (out.ends_with("<t>")) {
+            out.resize(out.size() - 1);
+            out += " xml:space=\"preserve\">";
+        }
+        out += kReference;
+        at = escape + kEscape.size();
+    }
+}
+
 std::string Book(const std::vector<std::vector<std::string>>& rows,
                  const std::vector<double>& widths, unsigned threads, std::size_t segment,
                  std::uint64_t limit = kZipLimit)
@@ -188,7 +214,9 @@ TEST(XlsxBook, EveryPartIsTheSameAsLibxlsxwriterWroteForTheSameRows)
         const auto widths = Widths(rows);
         const std::string reference = Reference(c.rows);
         ASSERT_FALSE(reference.empty()) << "no book of libxlsxwriter's for " << c.rows << " rows";
-        const auto expected = Unzip(reference);
+        auto expected = Unzip(reference);
+        std::string& sheet = expected["xl/worksheets/sheet1.xml"];
+        sheet = WithCarriageReturnsAsReferences(sheet);
         const auto parts = Unzip(Book(rows, widths, c.threads, c.segment));
         ASSERT_EQ(parts.size(), expected.size());
         for (const auto& [name, bytes] : expected) {

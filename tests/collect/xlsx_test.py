@@ -73,20 +73,49 @@ class XlsxTable(helpers.CollectedTable):
         self.assertEqual(sheet.max_row, 2)
         self.assertEqual(sheet.cell(row=2, column=2).value, "OK")
 
-    def test_control_characters_still_give_a_valid_workbook(self):
+    def test_control_characters_give_a_valid_workbook_and_say_so(self):
+        # A table that shows a field otherwise than the file has it says so in both formats: its
+        # file is not OK.
         folder = os.path.join(self.workspace.path, "control")
         os.mkdir(folder)
-        with open(os.path.join(self.workspace.folder, "550000.txt"), "rb") as f:
-            data = f.read()
-        with open(os.path.join(folder, "550000.txt"), "wb") as f:
-            f.write(data.replace("Модель".encode("cp1251"), b"\x00\x01\x0b\x1f", 1))
-        output = os.path.join(self.workspace.path, "control.xlsx")
+        data = self.workspace.sample()
+        data = data.replace("Модель".encode("cp1251"), b"\x00\x01\x07\x0b\x1f\x7f", 1)
+        data = data.replace("Школьная".encode("cp1251"), b"\x1b[2J", 1)
+        helpers.write(os.path.join(folder, "550000.txt"), data)
+        title = self.header.index("Название работы:")
+        address = self.header.index("Контактный адрес:")
+        status = ("поле «Название работы:» содержит управляющие символы: в таблице они заменены "
+                  "знаком «\ufffd»\n"
+                  "поле «Контактный адрес:» содержит управляющие символы: в таблице они заменены "
+                  "знаком «\ufffd»")
+        for name in ("control.xlsx", "control.csv"):
+            with self.subTest(output=name):
+                output = os.path.join(self.workspace.path, name)
+                result = helpers.run("-o", output, folder)
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                if name.endswith(".xlsx"):
+                    row = list(openpyxl.load_workbook(output).worksheets[0]
+                               .iter_rows(min_row=2, values_only=True))[0]
+                else:
+                    row = helpers.read_csv(helpers.read(output))[1]
+                self.assertEqual(row[1], status)
+                self.assertEqual(row[title], "\ufffd" * 6 + " ветряной мельницы")
+                self.assertEqual(row[address], 'ул. \ufffd[2J, 1 "корпус" 2')
+
+    def test_a_carriage_return_reads_back_as_one(self):
+        # A CR in a value (which the status reports, a passport has none) is a character
+        # reference in the sheet's XML, which openpyxl decodes as spreadsheet programs do;
+        # _x000D_ it would show as it stands.
+        folder = os.path.join(self.workspace.path, "cr")
+        os.mkdir(folder)
+        helpers.write(os.path.join(folder, "550000.txt"),
+                      self.workspace.passport("550000", "\rначало и\rсередина"))
+        output = os.path.join(self.workspace.path, "cr.xlsx")
         result = helpers.run("-o", output, folder)
-        self.assertEqual(result.returncode, 0, result.stderr.decode())
-        sheet = openpyxl.load_workbook(output).worksheets[0]
-        title = self.header.index("Название работы:") + 1
-        self.assertEqual(sheet.cell(row=2, column=title).value,
-                         "\ufffd" * 4 + " ветряной мельницы")
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        row = list(openpyxl.load_workbook(output).worksheets[0]
+                   .iter_rows(min_row=2, values_only=True))[0]
+        self.assertEqual(row[self.header.index("Название работы:")], "\rначало и\rсередина")
 
 
     def test_rows_are_high_enough_for_their_lines(self):

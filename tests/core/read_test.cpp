@@ -153,13 +153,14 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
         {"empty", [](std::string) { return std::string(); }, {At(0, "файл пуст"_cp1251)}},
         {"byte-order mark alone",
          [](std::string) { return std::string("\xFF\xFE"); },
-         {At(0, "файл в кодировке UTF-16, а не Windows-1251"_cp1251), At(0, "файл пуст"_cp1251)}},
+         {At(0, "файл сохранён в кодировке UTF-16, а не в Windows-1251"_cp1251),
+          At(0, "файл пуст"_cp1251)}},
         {"saved again as UTF-8",
          [](std::string b) { return Cp1251ToUtf8(b); },
-         {At(0, "файл в кодировке UTF-8, а не Windows-1251"_cp1251)}},
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251)}},
         {"UTF-8 with a byte-order mark",
          [](std::string b) { return "\xEF\xBB\xBF" + Cp1251ToUtf8(b); },
-         {At(0, "файл в кодировке UTF-8, а не Windows-1251"_cp1251)}},
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251)}},
         {"UTF-16",
          [](std::string b) {
              std::string out = "\xFF\xFE";
@@ -171,11 +172,11 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
              }
              return out;
          },
-         {At(0, "файл в кодировке UTF-16, а не Windows-1251"_cp1251)}},
+         {At(0, "файл сохранён в кодировке UTF-16, а не в Windows-1251"_cp1251)}},
         {"not a passport",
          [](std::string) { return std::string("hello\r\nworld\r\n"); },
-         {At(0, "в файле нет ни одной записи паспорта: он не в кодировке Windows-1251 или это "
-                "не паспорт работы"_cp1251)}},
+         {At(0, "в файле нет ни одной строки паспорта: это не паспорт работы или он сохранён в "
+                "другой кодировке"_cp1251)}},
         {"another version",
          [](std::string b) { return ReplaceLine(b, 1, "#v 2.0\r\n"); },
          {At(1, "первая строка должна быть «#v 1.0»"_cp1251)}},
@@ -184,40 +185,41 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
          {At(1, "после «#v 1.0» лишние знаки"_cp1251)}},
         {"missing entry",
          [](std::string b) { return ReplaceLine(b, 14, ""); },
-         {At(14, "нет записи «Требования:»"_cp1251)}},
+         {At(14, "пропущена строка «Требования:»"_cp1251)}},
         {"missing entries",
          [](std::string b) { return ReplaceLine(ReplaceLine(b, 5, ""), 5, ""); },
-         {At(5, "нет записей с «Раздел2:» по «Раздел3:»"_cp1251)}},
+         {At(5, "пропущены строки с «Раздел2:» по «Раздел3:»"_cp1251)}},
         {"extra entry",
          [](std::string b) { return b.insert(LineStart(b, 7), "Раздел3:TRUE\r\n"_cp1251); },
-         {At(7, "лишняя запись «Раздел3:»"_cp1251)}},
+         {At(7, "строка «Раздел3:» лишняя: она повторяется или стоит не на своём "
+                "месте"_cp1251)}},
         {"extra line without a label",
          [](std::string b) { return b.insert(LineStart(b, 16), "abc\r\n"); },
-         {At(16, "лишняя строка без метки"_cp1251)}},
+         {At(16, "лишняя строка: она не начинается с названия поля паспорта"_cp1251)}},
         {"extra lines without a label",
          [](std::string b) { return b.insert(LineStart(b, 16), "abc\r\n\r\n#\r\n"); },
-         {At(16, "лишние строки без метки: 3 подряд"_cp1251)}},
+         {At(16, "лишние строки (3 подряд): они не начинаются с названий полей паспорта"_cp1251)}},
         {"mistyped label",
          [](std::string b) { return ReplaceLine(b, 3, "Назвние работы:x\r\n"_cp1251); },
-         {At(3, "ожидалась запись «Название работы:»"_cp1251)}},
+         {At(3, "строка должна начинаться с «Название работы:»"_cp1251)}},
         {"bad flag",
          [](std::string b) { return ReplaceLine(b, 5, "Раздел2:true\r\n"_cp1251); },
-         {At(5, "флажок «Раздел2:» должен быть TRUE или FALSE"_cp1251)}},
+         {At(5, "после «Раздел2:» должно стоять TRUE или FALSE"_cp1251)}},
         {"empty flag",
          [](std::string b) { return ReplaceLine(b, 19, "Коллективная:\r\n"_cp1251); },
-         {At(19, "флажок «Коллективная:» должен быть TRUE или FALSE"_cp1251)}},
+         {At(19, "после «Коллективная:» должно стоять TRUE или FALSE"_cp1251)}},
         {"missing last line end",
          [](std::string b) { return b.substr(0, b.size() - 2); },
-         {At(56, "в конце файла нет перевода строки (CR LF)"_cp1251)}},
+         {At(56, "последняя строка файла не закончена: возможно, файл оборван"_cp1251)}},
         {"trailing bytes",
          [](std::string b) { return b + "\x1A"; },
-         {At(57, "лишние данные после последней записи"_cp1251)}},
+         {At(57, "после последней строки паспорта лишний текст"_cp1251)}},
         {"trailing empty line",
          [](std::string b) { return b + "\r\n"; },
-         {At(57, "лишние данные после последней записи"_cp1251)}},
+         {At(57, "после последней строки паспорта лишний текст"_cp1251)}},
         {"cut short",
          [](std::string b) { return b.substr(0, LineStart(b, 21)); },
-         {At(20, "файл оборван после этой строки: нет записей с «Имя автора:» по «E-mail "
+         {At(20, "файл обрывается на этой строке: пропущены строки с «Имя автора:» по «E-mail "
                  "образовательного учреждения:»"_cp1251)}},
         {"line ends without CR",
          [](std::string b) {
@@ -228,15 +230,18 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
              }
              return out;
          },
-         {At(1, "строка кончается LF без CR, как и ещё 55 ниже"_cp1251)}},
+         {At(1, "строки файла разделены не так, как в паспорте (LF без CR): возможно, его "
+                "сохранил другой редактор; так же и ещё в 55 строках ниже"_cp1251)}},
         {"CR alone inside a line",
          [](std::string b) { return ReplaceLine(b, 3, "Название работы:a\rb\r\n"_cp1251); },
-         {At(3, "CR без LF внутри строки"_cp1251)}},
+         {At(3, "в середине строки лишний знак конца строки (CR): возможно, файл правили в "
+                "другом редакторе"_cp1251)}},
         {"byte that Windows-1251 lacks",
          [](std::string b) {
              return ReplaceLine(b, 14, std::string("Требования:"_cp1251) + "\x98\r\n");
          },
-         {At(14, "байт 0x98, которого нет в Windows-1251"_cp1251)}},
+         {At(14, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один знак: файл "
+                 "повреждён или сохранён в другой кодировке"_cp1251)}},
     };
     for (const Malformed& c : cases) {
         const ReadResult result = ReadPassport(c.change(SampleFile()));
@@ -276,6 +281,74 @@ TEST(ReadPassport, FileInAnotherUnicodeEncodingIsStillRead)
 {
     const ReadResult result = ReadPassport(Cp1251ToUtf8(SampleFile()));
     EXPECT_EQ(result.passport, SamplePassport());
+    EXPECT_EQ(result.encoding, FileEncoding::Utf8);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_TRUE(IsConversion(result.problems[0]));
+    EXPECT_EQ(ReadPassport(SampleFile()).encoding, FileEncoding::Windows1251);
+}
+
+// Text that a text editor saved again in a Unicode encoding, with a line 17 that holds a
+// character beyond Windows-1251: the first such character is named, where it stands.
+TEST(ReadPassport, UnicodeFileNamesTheFirstCharacterThatWindows1251Lacks)
+{
+    const std::string address = "Контактный адрес:ул. Ленина, д. 5, кв. ";
+    const std::string utf8 = ReplaceLine(Cp1251ToUtf8(SampleFile()), 15, address + "ө 😀\r\n");
+    const auto utf16 = [](std::string_view text) {
+        std::string out = "\xFF\xFE";
+        for (std::size_t pos = 0; pos < text.size();) {
+            char32_t cp = NextCodePoint(text, pos);
+            if (cp > 0xFFFF) {
+                cp -= 0x10000;
+                out += {static_cast<char>((0xD800 + (cp >> 10)) & 0xFF),
+                        static_cast<char>((0xD800 + (cp >> 10)) >> 8)};
+                cp = 0xDC00 + (cp & 0x3FF);
+            }
+            out += {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
+        }
+        return out;
+    };
+    const ReadProblem named = At(15, "знака U+04E9 (он стоит после «…. Ленина, д. 5, кв. ») нет в "
+                                     "кодировке Windows-1251: замените его в текстовом "
+                                     "редакторе"_cp1251);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<ReadProblem> problems;
+    } cases[] = {
+        {"UTF-8",
+         utf8,
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251), named}},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF" + utf8,
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251), named}},
+        {"UTF-16",
+         utf16(utf8),
+         {At(0, "файл сохранён в кодировке UTF-16, а не в Windows-1251"_cp1251), named}},
+        {"beyond the Basic Plane first",
+         ReplaceLine(Cp1251ToUtf8(SampleFile()), 3, "Название работы:😀 Модель\r\n"),
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251),
+          At(3, "знака U+1F600 (он стоит после «Название работы:») нет в кодировке "
+                "Windows-1251: замените его в текстовом редакторе"_cp1251)}},
+        {"bytes that are no UTF-8",
+         "\xEF\xBB\xBF" + ReplaceLine(Cp1251ToUtf8(SampleFile()), 3, "Название работы:Мод\xFF\r\n"),
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251),
+          At(3, "байты после «Название работы:Мод» не читаются как UTF-8: файл повреждён"_cp1251)}},
+        {"at the start of a line",
+         ReplaceLine(Cp1251ToUtf8(SampleFile()), 13, "Порядок знакомства:a\r\nө\r\n"),
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251),
+          At(14, "знака U+04E9 (он стоит в начале строки) нет в кодировке Windows-1251: "
+                 "замените его в текстовом редакторе"_cp1251)}},
+        {"U+0098",
+         ReplaceLine(Cp1251ToUtf8(SampleFile()), 14, "Требования:\u0098\r\n"),
+         {At(0, "файл сохранён в кодировке UTF-8, а не в Windows-1251"_cp1251),
+          At(14, "знака U+0098 (он стоит после «Требования:») нет в кодировке Windows-1251: "
+                 "замените его в текстовом редакторе"_cp1251)}},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = ReadPassport(c.bytes);
+        EXPECT_EQ(result.problems, c.problems) << c.what;
+        EXPECT_NE(result.encoding, FileEncoding::Windows1251) << c.what;
+    }
 }
 
 TEST(ReadPassport, FieldsAroundAFaultAreStillRead)
@@ -322,7 +395,9 @@ TEST(ReadPassport, MillionsOfProblemsKeepOnlyTheFirst)
     ASSERT_EQ(result.problems.size(), 50u);
     EXPECT_EQ(result.problems[0].line, 0) << "the problem of the whole file comes first";
     for (std::size_t i = 1; i < 50; ++i)
-        EXPECT_EQ(result.problems[i], At(static_cast<int>(i), "CR без LF внутри строки"_cp1251));
+        EXPECT_EQ(result.problems[i],
+                  At(static_cast<int>(i), "в середине строки лишний знак конца строки (CR): "
+                                          "возможно, файл правили в другом редакторе"_cp1251));
     EXPECT_EQ(result.omittedProblems, kLines + 1 - 50);
 }
 

@@ -71,12 +71,16 @@ TEST(Utf8Decoding, CountsAndCutsByCharacter)
 TEST(Utf8Decoding, Windows1251TextComesBackUnchanged)
 {
     std::string all;
-    for (int byte = 1; byte < 256; ++byte)
-        all.push_back(static_cast<char>(byte));
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != 0x98)
+            all.push_back(static_cast<char>(byte));
+    }
     const std::string utf8 = Cp1251ToUtf8(all);
     EXPECT_TRUE(IsValidUtf8(utf8));
     EXPECT_EQ(Utf8ToCp1251(utf8), all);
     EXPECT_EQ(Utf8Length(utf8), all.size());
+    // The unassigned byte reads as U+0098, which no passport holds: it does not come back.
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8("a\x98")), "a?");
 }
 
 } // namespace

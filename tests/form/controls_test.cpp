@@ -308,7 +308,7 @@ void ControlsTest::aClickInsideTheDesignedWidthChooses()
 
 void ControlsTest::entryControlsAreNamedByTheirLabels()
 {
-    // By the label's text, or where the caption is shared, by its block and the caption.
+    // By the label's text without a closing colon, after its block where it stands in one.
     FormFixture fixture;
     const QList<QLabel*> labels = TextLabels(fixture.form());
     for (const Entry& field : kFields) {
@@ -321,14 +321,13 @@ void ControlsTest::entryControlsAreNamedByTheirLabels()
         });
         QVERIFY2(label != labels.end(), qPrintable(name + u" has no label"_s));
         QString caption = (*label)->text();
+        caption.chop(caption.endsWith(u':') ? 1 : 0);
         const QString accessible = AccessibleName(control);
-        if (accessible != caption) {
-            caption.chop(caption.endsWith(u':') ? 1 : 0);
-            QVERIFY2(accessible.endsWith(QStringLiteral(": ") + caption),
-                     qPrintable(name + u": "_s + accessible));
-        }
+        QVERIFY2(accessible == caption || accessible.endsWith(QStringLiteral(": ") + caption),
+                 qPrintable(name + u": "_s + accessible));
     }
-    QCOMPARE(AccessibleName(Named<QLineEdit>(fixture.form(), "tcho")), QStringLiteral("Отчество:"));
+    QCOMPARE(AccessibleName(Named<QLineEdit>(fixture.form(), "tcho")),
+             QStringLiteral("Руководитель: Отчество"));
     QCOMPARE(AccessibleName(Named<QPlainTextEdit>(fixture.form(), "descr2")),
              QStringLiteral("1.4. Порядок знакомства с работой"));
 }
@@ -348,8 +347,8 @@ void ControlsTest::noTwoFieldsShareAName()
     }
 }
 
-// Fields whose caption stands beside other fields as well are named by their block and caption;
-// buttons by their captions.
+// Every field is named by its caption without a colon, after its block where it stands in one;
+// the save button by its caption.
 void ControlsTest::controlsAreNamed_data()
 {
     QTest::addColumn<QString>("control");
@@ -378,14 +377,18 @@ void ControlsTest::controlsAreNamed_data()
                                       << "Учреждение: Почтовый адрес";
     QTest::newRow("school's e-mail") << "schemail"
                                      << "Учреждение: E-mail";
+    QTest::newRow("teacher's patronymic") << "tcho"
+                                          << "Руководитель: Отчество";
+    QTest::newRow("identifier") << "ID"
+                                << "Идентификатор работы";
     QTest::newRow("section") << "rsub4"
-                             << "4. Информационные технологии";
+                             << "Раздел фестиваля: 4. Информационные технологии";
     QTest::newRow("extra section") << "addsub"
-                                   << "8. В помощь учителю";
+                                   << "Раздел фестиваля: 8. В помощь учителю";
     QTest::newRow("individual") << "rind"
-                                << "Индивидуальная";
+                                << "Тип работы: Индивидуальная";
     QTest::newRow("collective") << "rcol"
-                                << "Коллективная";
+                                << "Тип работы: Коллективная";
     QTest::newRow("save") << "Button1"
                           << "Записать файл с электронным паспортом работы";
 }

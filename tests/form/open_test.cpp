@@ -114,6 +114,8 @@ private slots:
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
     void ambiguousFileOpensWithWarning();
+    void unicodeFileOpensConverted_data();
+    void unicodeFileOpensConverted();
     void openErrorsAreReportedOnceShown_data();
     void openErrorsAreReportedOnceShown();
     void startFillsBeforeShowing();
@@ -240,24 +242,30 @@ void OpenTest::refusedFileChangesNothing_data()
     for (int line = 0; line < 12; ++line)
         end = good.find("\r\n", end) + 2;
     QTest::newRow("cut short") << QByteArray::fromStdString(good.substr(0, end) + Cp("Порядок"))
-                               << QStringList{u"Строка 13: файл оборван после этой строки: нет "
-                                              u"записей с «Порядок знакомства:» по «E-mail "
-                                              u"образовательного учреждения:»"_s,
-                                              u"Строка 13: в конце файла нет перевода строки (CR "
-                                              u"LF)"_s};
+                               << QStringList{u"Строка 13: файл обрывается на этой строке: "
+                                              u"пропущены строки с «Порядок знакомства:» по "
+                                              u"«E-mail образовательного учреждения:»"_s,
+                                              u"Строка 13: последняя строка файла не закончена: "
+                                              u"возможно, файл оборван"_s};
     QTest::newRow("bad flag") << replaced("Раздел3:TRUE", "Раздел3:да")
-                              << QStringList{u"Строка 6: флажок «Раздел3:» должен быть TRUE или "
+                              << QStringList{u"Строка 6: после «Раздел3:» должно стоять TRUE или "
                                              u"FALSE"_s};
     QTest::newRow("two sections")
         << replaced("Раздел1:FALSE", "Раздел1:TRUE")
-        << QStringList{u"Строка 6: флажок «Раздел3:» тоже TRUE, а выбрать можно только один"_s};
+        << QStringList{u"Строка 6: после «Раздел3:» тоже стоит TRUE, а выбрать можно только "
+                       u"один раздел"_s};
     QTest::newRow("both kinds")
         << replaced("Коллективная:FALSE", "Коллективная:TRUE")
-        << QStringList{u"Строка 19: флажок «Коллективная:» тоже TRUE, а выбрать можно только "
-                       u"один"_s};
-    QTest::newRow("saved again as UTF-8")
-        << QByteArray::fromStdString(Cp1251ToUtf8(good))
-        << QStringList{u"Файл в кодировке UTF-8, а не Windows-1251"_s};
+        << QStringList{u"Строка 19: после «Коллективная:» тоже стоит TRUE, а работа бывает либо "
+                       u"индивидуальной, либо коллективной"_s};
+    // Saved again as UTF-8 with a letter that Windows-1251 lacks: the encoding and the letter.
+    std::string utf8 = Cp1251ToUtf8(good);
+    utf8.insert(utf8.find("Контактный адрес:") + std::string_view("Контактный адрес:").size(), "ө");
+    QTest::newRow("saved again as UTF-8, with a letter beyond Windows-1251")
+        << QByteArray::fromStdString(utf8)
+        << QStringList{u"Файл сохранён в кодировке UTF-8, а не в Windows-1251"_s,
+                       u"Строка 15: знака U+04E9 (он стоит после «Контактный адрес:») нет в "
+                       u"кодировке Windows-1251: замените его в текстовом редакторе"_s};
     QTest::newRow("empty") << QByteArray() << QStringList{u"Файл пуст"_s};
 
     // Twenty lines with a CR inside: fifteen are listed, the rest counted.
@@ -266,7 +274,8 @@ void OpenTest::refusedFileChangesNothing_data()
     for (std::size_t e = 24; e < 44; ++e) {
         many.*kEntries[e].text = "a\rb";
         if (problems.size() < 15)
-            problems << u"Строка %1: CR без LF внутри строки"_s.arg(e + 1);
+            problems << u"Строка %1: в середине строки лишний знак конца строки (CR): возможно, "
+                        u"файл правили в другом редакторе"_s.arg(e + 1);
     }
     problems << u"Ещё ошибок: 5"_s;
     QTest::newRow("many problems")
@@ -323,14 +332,59 @@ void OpenTest::ambiguousFileOpensWithWarning()
     QCOMPARE(ReadFile("550000.txt"), bytes);
 }
 
+void OpenTest::unicodeFileOpensConverted_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    TPassport record = Complete();
+    record.descr1 = Cp("Модель «Ветерок» № 5.\r\nВысота 40 см — Ёлкина.\r\n");
+    const std::string utf8 = Cp1251ToUtf8(FormatPassportFile(record));
+    QTest::newRow("UTF-8") << QByteArray::fromStdString(utf8) << u"UTF-8"_s;
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray::fromStdString("\xEF\xBB\xBF" + utf8) << u"UTF-8"_s;
+    const QString text = QString::fromStdString(utf8);
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::newRow("UTF-16") << utf16 << u"UTF-16"_s;
+}
+
+// A passport that a text editor saved again in a Unicode encoding, whose every character exists
+// in Windows-1251: opened, with one box that says so, and saved as Windows-1251 again.
+void OpenTest::unicodeFileOpensConverted()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    TPassport record = Complete();
+    record.descr1 = Cp("Модель «Ветерок» № 5.\r\nВысота 40 см — Ёлкина.\r\n");
+
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    const std::optional<form::Notice> notice =
+        form::OpenPassport(form, WritePassport(bytes.toStdString(), "550000.txt"));
+
+    QVERIFY(notice);
+    QCOMPARE(notice->caption, Cp("Результат открытия электронного паспорта работы"));
+    QCOMPARE(notice->flags, kIconInformation);
+    QCOMPARE(Lines(notice->text),
+             (QStringList{u"Электронный паспорт работы открыт из файла 550000.txt."_s,
+                          u"Файл был сохранён другой программой в кодировке %1, и его текст "
+                          u"переведён в Windows-1251. При сохранении паспорт будет снова записан "
+                          u"в Windows-1251."_s.arg(encoding)}));
+    QCOMPARE(form::ReadForm(form), record);
+    QTest::mouseClick(Named<QPushButton>(form, "Button1"), Qt::LeftButton);
+    QCOMPARE(ReadFile("550000.txt"), FormatPassportFile(record));
+}
+
 void OpenTest::openErrorsAreReportedOnceShown_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << "missing" << u"File not found."_s;
-    QTest::newRow("folder") << "folder" << u"File access denied."_s;
-    QTest::newRow("pipe") << "pipe" << u"File access denied."_s;
-    QTest::newRow("too big") << "too big" << u"Файл больше 16 МБ: это не паспорт работы."_s;
+    QTest::newRow("missing") << "missing" << u"Файл 551111.txt не найден."_s;
+    QTest::newRow("folder") << "folder" << u"551111.txt — это папка, а не файл паспорта."_s;
+    QTest::newRow("pipe") << "pipe"
+                          << u"551111.txt — это не файл паспорта, а устройство или канал."_s;
+    QTest::newRow("too big") << "too big"
+                             << u"Файл 551111.txt больше 16 МБ: это не паспорт работы."_s;
 }
 
 void OpenTest::openErrorsAreReportedOnceShown()
@@ -339,7 +393,7 @@ void OpenTest::openErrorsAreReportedOnceShown()
     QFETCH(QString, message);
 
     const passport::testing::ScratchDirectory scratch;
-    const std::filesystem::path path = "550000.txt";
+    const std::filesystem::path path = "551111.txt";
     if (what == u"folder") {
         std::filesystem::create_directory(path);
     } else if (what == u"pipe") {
@@ -361,7 +415,7 @@ void OpenTest::openErrorsAreReportedOnceShown()
     QCOMPARE(recorder.boxes.size(), size_t(1));
     QCOMPARE(TextOf(recorder.boxes[0]), message);
     QCOMPARE(passport::testing::CaptionOf(recorder.boxes[0]),
-             shell::TApplication::instance()->title());
+             u"Ошибка открытия электронного паспорта работы"_s);
     QCOMPARE(recorder.boxes[0].flags, kIconError);
     QCOMPARE(form::ReadForm(form), TPassport{});
 }

@@ -99,7 +99,7 @@ def main():
             program.move_focus("shift+Tab")  # the identifier, its text selected
             program.keyboard.press("BackSpace")
             xsession.wait_until("the identifier to be empty", lambda: not xsession.text_of(
-                program.control(xsession.atspi().ROLE_TEXT, "Идентификатор работы:")))
+                program.control(xsession.atspi().ROLE_TEXT, "Идентификатор работы")))
             program.move_focus("Tab")
             save_each_way(program, xsession.REFUSAL_CAPTION)
             program.expect_running()

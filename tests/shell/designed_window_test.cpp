@@ -75,6 +75,8 @@ class DesignedWindowTest : public QObject {
 private slots:
     void fitIntoArea_data();
     void fitIntoArea();
+    void frameForClient_data();
+    void frameForClient();
     void opensAtItsFrameFittedToTheScreen();
     void scrollsWhenSmallerThanTheControls_data();
     void scrollsWhenSmallerThanTheControls();
@@ -111,6 +113,31 @@ void DesignedWindowTest::fitIntoArea()
     QFETCH(QRect, area);
     QFETCH(QRect, fitted);
     QCOMPARE(shell::FitIntoArea(kFrame, area), fitted);
+}
+
+void DesignedWindowTest::frameForClient_data()
+{
+    // The designed client area with the frame of a window manager around it.
+    QTest::addColumn<QSize>("clientFrame");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("frame");
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("thin frame") << QSize(715, 732) << screen << kFrame;
+    QTest::newRow("frame as designed") << QSize(721, 734) << screen << kFrame;
+    QTest::newRow("thick frame") << QSize(723, 754) << screen << QRect(249, 15, 723, 754);
+    QTest::newRow("thick frame, no area") << QSize(723, 754) << QRect() << QRect(249, 15, 723, 754);
+    QTest::newRow("thick frame at the edge")
+        << QSize(723, 754) << QRect(0, 0, 971, 760) << QRect(249, 15, 722, 745);
+    QTest::newRow("screen smaller than designed")
+        << QSize(723, 754) << QRect(0, 0, 800, 600) << kFrame;
+}
+
+void DesignedWindowTest::frameForClient()
+{
+    QFETCH(QSize, clientFrame);
+    QFETCH(QRect, area);
+    QFETCH(QRect, frame);
+    QCOMPARE(shell::FrameForClient(kFrame, clientFrame, area), frame);
 }
 
 void DesignedWindowTest::opensAtItsFrameFittedToTheScreen()

@@ -41,10 +41,14 @@ void EncodingTest::toCp1251()
 
 void EncodingTest::roundTripsEveryByte()
 {
+    // All but 0x98, which Windows-1251 leaves unassigned and no passport holds.
     std::string all;
-    for (int b = 0; b < 256; ++b)
-        all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b) {
+        if (b != 0x98)
+            all += static_cast<char>(b);
+    }
     QCOMPARE(shell::ToCp1251(shell::FromCp1251(all)), all);
+    QCOMPARE(shell::ToCp1251(shell::FromCp1251("\x98")), std::string("?"));
 }
 
 QTEST_APPLESS_MAIN(EncodingTest)

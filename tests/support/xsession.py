@@ -454,6 +454,29 @@ def outer_geometry(window):
             field("Width") + left + right, field("Height") + top + bottom)
 
 
+class Clipboard:
+    """Owns an X selection ("clipboard", or "primary", which the middle button pastes), holding
+    `text`, while it is open; as a letter's text stands there once a person has copied it."""
+
+    def __init__(self, text, selection="clipboard"):
+        require("xclip")
+        self.owner = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-i"],
+                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+        self.owner.stdin.write(text.encode())
+        self.owner.stdin.close()
+        wait_until(f"the {selection} selection to hold the text", lambda: subprocess.run(
+            ["xclip", "-selection", selection, "-o"], capture_output=True,
+            timeout=5).stdout.decode() == text)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.owner.terminate()
+        self.owner.wait()
+
+
 def screenshot(path):
     """The whole screen as an image file."""
     require("import")
@@ -666,9 +689,9 @@ def fill_passport(program, identifier="550000", page1=PASSPORT_PAGE1):
     the test has typed page 1 itself, as far as its postal address."""
     pyatspi = atspi()
     program.fill(page1)
-    program.choose(pyatspi.ROLE_RADIO_BUTTON, "3. Техническое творчество")
+    program.choose(pyatspi.ROLE_RADIO_BUTTON, "Раздел фестиваля: 3. Техническое творчество")
     program.move_focus("ctrl+Tab")
-    program.choose(pyatspi.ROLE_RADIO_BUTTON, "Индивидуальная")
+    program.choose(pyatspi.ROLE_RADIO_BUTTON, "Тип работы: Индивидуальная")
     program.fill(PASSPORT_PAGE2 + PASSPORT_PAGE3 + PASSPORT_PAGE4)
     # Past schphone and schemail: the identifier.
     program.fill([(["Tab", "Tab", "Tab"], identifier)])

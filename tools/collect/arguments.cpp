@@ -54,19 +54,28 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
     bool haveOutput = false;
     bool haveDelimiter = false;
     bool optionsEnded = false;
+    std::optional<std::string_view> extra; // the first argument that does more than ask
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (optionsEnded || arg.empty() || arg.front() != '-') {
+            extra = extra.value_or(arg);
             result.inputs.emplace_back(arg);
             continue;
         }
         if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
             result.help = true;
-        } else if (arg == "--version") {
+            continue;
+        }
+        if (arg == "--version") {
             result.version = true;
-        } else if (const auto value = MatchOption(arg, {"-o", "--output"}, args, i)) {
+            continue;
+        }
+        extra = extra.value_or(arg);
+        if (const auto value = MatchOption(arg, {"-o", "--output"}, args, i)) {
             if (value->missing)
                 return "после " + std::string(arg) + " нужно имя файла таблицы";
             if (haveOutput)
@@ -89,6 +98,10 @@ std::variant<Arguments, std::string> ParseArguments(std::span<const char* const>
             return "неизвестный ключ " + std::string(arg);
         }
     }
+    // An answer collects nothing: anything beside the option is a mistake, not something to drop.
+    if ((result.help || result.version) && extra)
+        return "лишний аргумент при ключе " + std::string(result.help ? "--help" : "--version") +
+               ": " + std::string(*extra);
     if (result.help || result.version)
         return result;
     if (haveOutput) {
@@ -125,12 +138,14 @@ std::string UsageText()
            "Собирает файлы паспортов работ в одну таблицу: строка на файл, его состояние\n"
            "(OK или найденные ошибки) и 55 полей паспорта. Без -o таблица выводится\n"
            "в формате CSV. В конце в стандартный поток ошибок выводится итог: сколько\n"
-           "файлов прочитано, сколько в порядке и какие с ошибками.\n"
+           "файлов прочитано, сколько в порядке и какие с ошибками; управляющие символы\n"
+           "в именах файлов там показаны как \\x1b.\n"
            "\n"
            "Папка означает все файлы *.txt в ней и во всех её папках; в первом столбце\n"
            "стоит путь файла внутри папки. По символическим ссылкам программа не ходит,\n"
-           "а каналы, устройства и прочее, что не обычный файл, не читает: такие записи\n"
-           "получают строку, где сказано, что это.\n"
+           "даже когда ссылка — сам аргумент, а каналы, устройства и прочее, что\n"
+           "не обычный файл, не читает: такие записи получают строку, где сказано, что это.\n"
+           "Если не найдено ни одного файла, таблица не записывается: старая остаётся.\n"
            "\n"
            "  -o, --output=ФАЙЛ   записать таблицу в ФАЙЛ: .xlsx (Excel) или .csv;\n"
            "                      старая таблица заменяется, только когда новая готова\n"
@@ -140,11 +155,13 @@ std::string UsageText()
            "  --version           показать версию программы\n"
            "\n"
            "В CSV перед ячейкой, которая начинается с =, +, -, @, табуляции или возврата\n"
-           "каретки, ставится апостроф ('), чтобы программа электронных таблиц не приняла\n"
-           "её за формулу. В XLSX все ячейки — простой текст.\n"
+           "каретки, хотя бы и после пробелов, ставится апостроф ('), чтобы программа\n"
+           "электронных таблиц не приняла её за формулу. В XLSX все ячейки — простой текст.\n"
            "\n"
            "Код выхода: 0 — все файлы в порядке, 1 — в каком-то файле есть ошибки\n"
-           "(таблица всё равно записана), 2 — неверный вызов или таблицу не удалось записать.\n";
+           "(таблица всё равно записана), 2 — неверный вызов, не найдено ни одного файла\n"
+           "или таблицу не удалось записать. Прерванная работа (Ctrl+C и другие сигналы)\n"
+           "не оставляет ничего и кончается кодом 128 и номером сигнала, 130 для Ctrl+C.\n";
 }
 
 std::string VersionText()

@@ -17,20 +17,35 @@ namespace {
 constexpr unsigned kMaxThreads = 16;
 
 // A reading thread holds two files open at once: the folder it reads in and the file it reads.
-// The rest of the tool holds a few: the standard streams, the table's folder and its temporary
-// file, and what the C library may open; this leaves them room.
+// Besides the files open when the threads are counted (the standard streams, the folders of the
+// arguments and of the table), the table's temporary file comes, and this leaves room for a few
+// that the C library may open.
 constexpr unsigned kFilesPerThread = 2;
-constexpr unsigned kOtherFiles = 16;
+constexpr unsigned kLaterFiles = 3;
 
 // A thread takes this many files at a time, of one folder mostly, so that it opens the folder
-// once for them.
+// once for them; in the second reading no more than the bytes below either, as the first reading
+// found them, unless a single file has more.
 constexpr std::size_t kBatchRows = 64;
+constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+
+// What the files of one batch may have grown by in all since the first reading: a file that
+// outgrows it is not read again, so that the rows of a batch hold about what was planned for it.
+constexpr std::size_t kBatchGrowth = std::size_t{256} << 10;
+
+// The text of a row in the table takes about this much for each byte of its file: a passport's
+// Windows-1251 letters become two bytes of UTF-8 each.
+constexpr std::size_t kTextPerFileByte = 2;
 
 // Batches made and not yet taken, for each thread: enough that a slow batch does not stall the
 // others, few enough that rows in flight take little memory. Their text is bounded too, so that
 // batches of large rows do not pile up while one before them is still being made.
 constexpr std::size_t kBatchesPerThread = 4;
 constexpr std::size_t kBytesInFlight = std::size_t{64} << 20;
+
+// What the reading threads of both readings may hold at once for the large files that they read
+// and make rows of: two files of the largest size that a passport may have.
+constexpr std::size_t kReadingBudget = 2 * kMaxPassportFileSize * kMemoryPerFileByte;
 
 // The first reading leaves only a few facts behind each batch: more of them may wait for one
 // slow batch before them.
@@ -42,6 +57,7 @@ std::size_t Batches(std::size_t files)
 }
 
 std::vector<FileFacts> FirstReading(const FileSource& source, const RowOptions& options,
+                                    unsigned threads, pool::ByteBudget& budget,
                                     std::vector<std::size_t>& longest)
 {
     const std::size_t files = source.size();
@@ -52,8 +68,9 @@ std::vector<FileFacts> FirstReading(const FileSource& source, const RowOptions& 
     // one, it reads them itself. Each file goes to exactly one thread, which alone writes its
     // facts; each thread measures lines on its own, and the longest are taken at the end. What
     // the threads use is made before them, so that it outlives them.
-    const unsigned threads = ReadingThreads(files);
-    const auto caches = std::make_unique<FolderCache[]>(threads);
+    std::vector<std::unique_ptr<ReadContext>> contexts;
+    for (unsigned t = 0; t < threads; ++t)
+        contexts.push_back(std::make_unique<ReadContext>(&budget));
     std::vector<std::vector<std::size_t>> measured(threads, longest);
     Progress progress(files, "Прочитано файлов");
     std::size_t done = 0;
@@ -66,8 +83,11 @@ std::vector<FileFacts> FirstReading(const FileSource& source, const RowOptions& 
         readers.submit([&, b](unsigned worker) {
             const std::size_t first = b * kBatchRows;
             const std::size_t end = std::min(files, first + kBatchRows);
-            for (std::size_t i = first; i < end; ++i)
-                facts[i] = ExamineFile(source.read(i, caches[worker]), options, measured[worker]);
+            ReadContext& context = *contexts[worker];
+            for (std::size_t i = first; i < end; ++i) {
+                facts[i] = ExamineFile(source.read(i, context), options, measured[worker]);
+                context.release();
+            }
             return end - first;
         });
     }
@@ -85,7 +105,7 @@ public:
     explicit MemorySource(std::span<const CollectedFile> files) : files_(files) {}
     std::size_t size() const override { return files_.size(); }
     const std::string& name(std::size_t index) const override { return files_[index].name; }
-    CollectedFile read(std::size_t index, FolderCache&) const override { return files_[index]; }
+    CollectedFile read(std::size_t index, ReadContext&) const override { return files_[index]; }
 
 private:
     std::span<const CollectedFile> files_;
@@ -93,21 +113,23 @@ private:
 
 } // namespace
 
-CollectedFile InputSource::read(std::size_t index, FolderCache& folders) const
+CollectedFile InputSource::read(std::size_t index, ReadContext& context) const
 {
-    return ReadInput(inputs_[index], kMaxListedProblems, folders);
+    return ReadInput(inputs_.files[index], inputs_.roots, kMaxListedProblems, context);
 }
 
 unsigned ReadingThreads(std::size_t files)
 {
     const unsigned cpus = std::min(pool::UsableCpus(), kMaxThreads);
-    const unsigned fit = pool::ThreadsWithinFileLimit(cpus, kFilesPerThread, kOtherFiles);
-    return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, std::max(fit, 1u)));
+    const unsigned fit =
+        pool::ThreadsWithinFileLimit(cpus, kFilesPerThread, pool::OpenDescriptors() + kLaterFiles);
+    return static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(files, 1), fit));
 }
 
-Collection::Collection(const FileSource& source, RowOptions options)
-    : source_(source), options_(options), facts_(FirstReading(source, options_, longest_)),
-      shared_(facts_), problems_(facts_.size())
+Collection::Collection(const FileSource& source, RowOptions options, unsigned threads)
+    : source_(source), options_(options), threads_(std::max(threads, 1u)), budget_(kReadingBudget),
+      facts_(FirstReading(source, options_, threads_, budget_, longest_)), shared_(facts_),
+      problems_(facts_.size())
 {
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
     for (std::size_t i = 0; i < facts_.size(); ++i) {
@@ -124,34 +146,49 @@ void Collection::stream(const Shape& shape, const Take& take)
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
 
     // This thread takes the rows: it keeps a core of its own. With one, it makes them itself.
-    const unsigned threads = ReadingThreads(files);
-    const unsigned helpers = threads - 1;
-    const auto caches = std::make_unique<FolderCache[]>(std::max(helpers, 1u));
+    const unsigned helpers = threads_ - 1;
+    std::vector<std::unique_ptr<ReadContext>> contexts;
+    for (unsigned t = 0; t < std::max(helpers, 1u); ++t)
+        contexts.push_back(std::make_unique<ReadContext>(&budget_));
     Progress progress(files, "Записано строк");
     pool::OrderedPool<RowBatch> readers(
-        helpers, {threads * kBatchesPerThread, kBytesInFlight},
+        helpers, {threads_ * kBatchesPerThread, kBytesInFlight},
         [&](RowBatch&& batch) {
             if (!take(batch))
                 readers.cancel();
             else
-                progress.update(std::min(files, batch.first + kBatchRows));
+                progress.update(batch.end);
         },
         [](const RowBatch& batch) { return batch.text.size(); });
-    for (std::size_t b = 0; b < Batches(files) && !readers.cancelled(); ++b) {
-        readers.submit([&, b](unsigned worker) {
-            RowBatch batch;
-            batch.first = b * kBatchRows;
-            const std::size_t end = std::min(files, batch.first + kBatchRows);
-            for (std::size_t i = batch.first; i < end; ++i) {
-                bool problems = false;
-                std::vector<std::string> row =
-                    MakeRow(i, source_.read(i, caches[worker]), facts_[i], shared_, nameOf,
-                            options_, problems);
-                problems_[i] = problems;
-                shape(std::move(row), batch);
-            }
-            return batch;
-        });
+    for (std::size_t first = 0, end = 0; first < files && !readers.cancelled(); first = end) {
+        std::size_t bytes = 0;
+        for (end = first; end < files && end - first < kBatchRows &&
+                          (end == first || bytes + facts_[end].size <= kBatchBytes);
+             ++end)
+            bytes += facts_[end].size;
+        readers.submit(
+            [&, first, end](unsigned worker) {
+                RowBatch batch;
+                batch.first = first;
+                batch.end = end;
+                ReadContext& context = *contexts[worker];
+                std::size_t growth = kBatchGrowth;
+                for (std::size_t i = first; i < end; ++i) {
+                    const std::size_t before = facts_[i].size;
+                    context.limit = std::min<std::size_t>(kMaxPassportFileSize, before + growth);
+                    CollectedFile file = source_.read(i, context);
+                    growth -= std::min(growth, file.size - std::min(file.size, before));
+                    bool problems = false;
+                    std::vector<std::string> row =
+                        MakeRow(i, file, facts_[i], shared_, nameOf, options_, problems);
+                    file = {};
+                    problems_[i] = problems;
+                    shape(std::move(row), batch);
+                    context.release();
+                }
+                return batch;
+            },
+            bytes * kTextPerFileByte);
     }
     readers.finish();
 }
@@ -172,7 +209,7 @@ TableSummary Collection::summary() const
 Table BuildTable(std::span<const CollectedFile> files, std::size_t cellLimit)
 {
     const MemorySource source(files);
-    Collection collection(source, {cellLimit, false});
+    Collection collection(source, {cellLimit, false}, ReadingThreads(files.size()));
     Table table{TableColumns(), {}, 0};
     table.rows.reserve(files.size());
     collection.stream([](std::vector<std::string>&& row,

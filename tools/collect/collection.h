@@ -21,26 +21,27 @@ public:
     virtual ~FileSource() = default;
     virtual std::size_t size() const = 0;
     virtual const std::string& name(std::size_t index) const = 0;
-    // Called once in each reading for each file, on any thread, with that thread's own cache.
-    virtual CollectedFile read(std::size_t index, FolderCache& folders) const = 0;
+    // Called once in each reading for each file, on any thread, with that thread's own context.
+    virtual CollectedFile read(std::size_t index, ReadContext& context) const = 0;
 };
 
 // The files of the command line, read from the disk each time.
 class InputSource final : public FileSource {
 public:
-    explicit InputSource(const std::vector<InputFile>& inputs) : inputs_(inputs) {}
-    std::size_t size() const override { return inputs_.size(); }
-    const std::string& name(std::size_t index) const override { return inputs_[index].name; }
-    CollectedFile read(std::size_t index, FolderCache& folders) const override;
+    explicit InputSource(const Inputs& inputs) : inputs_(inputs) {}
+    std::size_t size() const override { return inputs_.files.size(); }
+    const std::string& name(std::size_t index) const override { return inputs_.files[index].name; }
+    CollectedFile read(std::size_t index, ReadContext& context) const override;
 
 private:
-    const std::vector<InputFile>& inputs_;
+    const Inputs& inputs_;
 };
 
 // Rows that a reading thread made, one after the other, for the writer: moved in as they are,
 // or written out as text.
 struct RowBatch {
     std::size_t first = 0; // the place of its first row in the table
+    std::size_t end = 0;   // and the place after its last
     std::vector<std::vector<std::string>> rows;
     std::vector<double> heights;
     std::string text;
@@ -53,11 +54,12 @@ struct TableSummary {
 };
 
 // Runs the files' reading threads; std::system_error when one cannot start, after the others have
-// stopped.
+// stopped. What a reading throws, RunFailure among it, stops the reading and is thrown on.
 class Collection {
 public:
-    // The first reading of every file, with progress on a terminal.
-    Collection(const FileSource& source, RowOptions options);
+    // The first reading of every file on `threads` threads (at least 1), with progress on a
+    // terminal.
+    Collection(const FileSource& source, RowOptions options, unsigned threads);
 
     // The longest line of every column's cells, at most kMeasuredLength, when measured.
     const std::vector<std::size_t>& longestLines() const { return longest_; }
@@ -75,13 +77,19 @@ public:
 private:
     const FileSource& source_;
     RowOptions options_;
+    unsigned threads_;
+    // Shared by the threads of both readings: large files wait for each other, small ones never.
+    pool::ByteBudget budget_;
     std::vector<std::size_t> longest_;
     std::vector<FileFacts> facts_;
     SharedIdentifiers shared_;
     std::vector<char> problems_; // of each row
 };
 
-// The number of reading threads: one for each core the machine has, within reason.
+// The number of reading threads for `files` files: one for each CPU that the tool may use, within
+// reason, and no more than its limit of open files leaves room for beside the files open now and
+// the table's temporary file; 0 when not even one thread can open what it needs, which the caller
+// must refuse.
 unsigned ReadingThreads(std::size_t files);
 
 // The whole table of files read already, as the two readings make it.

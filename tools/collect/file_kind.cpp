@@ -2,47 +2,48 @@
 
 #include "tools/collect/system_error.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace passport::collect {
 
-namespace {
-
-std::string LinkText(int folder, const char* name)
+std::string NotAFileText(EntryType type, LinkTarget target, SystemError error)
 {
-    struct stat target {};
-    if (::fstatat(folder, name, &target, 0) == 0) {
-        return S_ISDIR(target.st_mode)
-                   ? "это символическая ссылка на папку: по ссылкам программа не ходит"
-                   : "это символическая ссылка: по ссылкам программа не ходит";
+    switch (type) {
+    case EntryType::Link:
+        switch (target) {
+        case LinkTarget::Folder:
+            return "это символическая ссылка на папку: по ссылкам программа не ходит";
+        case LinkTarget::File:
+            return "это символическая ссылка: по ссылкам программа не ходит";
+        case LinkTarget::Nowhere:
+            return "это символическая ссылка, которая никуда не ведёт";
+        case LinkTarget::Loop:
+            return "это символическая ссылка, которая ведёт по кругу";
+        case LinkTarget::Unknown:
+            break;
+        }
+        return Failed(error) ? "это символическая ссылка, которую не удалось проследить: " +
+                                   SystemErrorText(error)
+                             : "это символическая ссылка: по ссылкам программа не ходит";
+    case EntryType::Folder:
+        return "это папка, а не файл";
+    case EntryType::Pipe:
+        return "это именованный канал (FIFO), а не файл";
+    case EntryType::Socket:
+        return "это сокет, а не файл";
+    case EntryType::Device:
+        return "это устройство, а не файл";
+    case EntryType::Regular:
+    case EntryType::Other:
+        break;
     }
-    switch (errno) {
-    case ENOENT:
-        return "это символическая ссылка, которая никуда не ведёт";
-    case ELOOP:
-        return "это символическая ссылка, которая ведёт по кругу";
-    default:
-        return "это символическая ссылка, которую не удалось проследить: " + SystemErrorText(errno);
-    }
+    return "это не обычный файл";
 }
 
-} // namespace
-
-std::string NotAFileText(int folder, const char* name, mode_t mode)
+std::string NotAFileText(const Handle& folder, const std::string& name, EntryType type)
 {
-    if (S_ISLNK(mode))
-        return LinkText(folder, name);
-    if (S_ISDIR(mode))
-        return "это папка, а не файл";
-    if (S_ISFIFO(mode))
-        return "это именованный канал (FIFO), а не файл";
-    if (S_ISSOCK(mode))
-        return "это сокет, а не файл";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "это устройство, а не файл";
-    return "это не обычный файл";
+    SystemError error;
+    const LinkTarget target =
+        type == EntryType::Link ? LinkTargetOf(folder, name, error) : LinkTarget::Unknown;
+    return NotAFileText(type, target, error);
 }
 
 } // namespace passport::collect

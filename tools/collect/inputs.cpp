@@ -1,18 +1,15 @@
 #include "tools/collect/inputs.h"
 
 #include "passport/cp1251.h"
-#include "passport/posix_file.h"
+#include "passport/utf8.h"
 #include "tools/collect/file_kind.h"
+#include "tools/collect/names.h"
 #include "tools/collect/system_error.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <filesystem>
+#include <map>
 #include <set>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace passport::collect {
@@ -25,192 +22,258 @@ bool HasTxtExtension(std::string_view name)
     return name.size() > kTxtExtension.size() && EndsWithTxt(name);
 }
 
-struct Entry {
-    std::string name;
-    unsigned char type = DT_UNKNOWN;
-};
-
 // A file is the same file, however it was reached, when it has the same name in the same folder.
-using FileKey = std::tuple<dev_t, ino_t, std::string>;
+using FileKey = std::tuple<FileId, std::string>;
+
+// How the table shows each entry of one folder: as DisplayName does, except that a name that is
+// not UTF-8 and reads, taken as Windows-1251, as the UTF-8 name of another entry there is
+// escaped, so that two entries never show the same path.
+std::vector<std::string> ShownNames(const std::vector<ListedEntry>& entries)
+{
+    std::vector<std::string> shown;
+    shown.reserve(entries.size());
+    std::set<std::string_view> utf8;
+    for (const ListedEntry& entry : entries) {
+        if (IsValidUtf8(entry.name))
+            utf8.insert(entry.name);
+    }
+    for (const ListedEntry& entry : entries) {
+        if (IsValidUtf8(entry.name)) {
+            shown.push_back(entry.name);
+            continue;
+        }
+        std::string decoded = Cp1251ToUtf8(entry.name);
+        shown.push_back(utf8.contains(decoded) ? EscapedName(entry.name) : std::move(decoded));
+    }
+    return shown;
+}
+
+// The same for the arguments, which are paths.
+std::vector<std::string> ShownArguments(std::span<const std::string> arguments)
+{
+    std::map<std::string, std::set<std::string_view>> bytesOf;
+    std::vector<std::string> shown;
+    for (const std::string& argument : arguments) {
+        shown.push_back(DisplayName(argument));
+        bytesOf[shown.back()].insert(argument);
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (bytesOf[shown[i]].size() > 1 && !IsValidUtf8(arguments[i]))
+            shown[i] = EscapedName(arguments[i]);
+    }
+    return shown;
+}
 
 class Finder {
 public:
-    explicit Finder(bool prefixArguments) : prefixArguments_(prefixArguments) {}
+    explicit Finder(bool single) : single_(single) {}
 
-    void addFile(const std::string& argument, const struct stat& st)
+    void add(const std::string& argument, const std::string& shown)
     {
-        const std::filesystem::path path(argument);
-        const std::string parent = path.has_parent_path() ? path.parent_path().string() : ".";
-        struct stat folder {};
-        const bool known = ::stat(parent.c_str(), &folder) == 0;
-        const std::string name = path.filename().string();
-        if (known && ((walked_.contains({folder.st_dev, folder.st_ino}) && HasTxtExtension(name)) ||
-                      !named_.emplace(folder.st_dev, folder.st_ino, name).second))
+        const ArgumentPath path = SplitArgument(argument);
+        SystemError error;
+        const std::size_t parent = parentRoot(path.folder, error);
+        EntryType type = EntryType::Regular;
+        if (!Failed(error))
+            error = TypeIn(inputs_.roots[parent], path.name, type);
+        if (Failed(error)) {
+            fail(shown + ": " + SystemErrorText(error), error);
             return;
-        InputFile file{argument, {}, DisplayName(argument), {}};
-        if (!S_ISREG(st.st_mode))
-            file.refusal = NotAFileText(AT_FDCWD, argument.c_str(), st.st_mode);
+        }
+        if (type == EntryType::Folder) {
+            Handle folder = OpenFolder(inputs_.roots[parent], path.name, error);
+            if (folder) {
+                addFolder(shown, std::move(folder));
+                return;
+            }
+            // A folder swapped for a link or a file since it was looked at is that now.
+            if (Failed(TypeIn(inputs_.roots[parent], path.name, type)) ||
+                type == EntryType::Folder) {
+                fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
+                return;
+            }
+        }
+        addFile(shown, parent, path.name, type);
+    }
+
+    bool failed() const { return failed_; }
+    Inputs take() { return std::move(inputs_); }
+
+private:
+    // An argument that cannot be read makes the run fail, but the others are still looked at
+    // so that every such argument is said at once; with too few open files nothing more can be.
+    void fail(std::string error, SystemError cause = {})
+    {
+        inputs_.errors.push_back(std::move(error));
+        failed_ = failed_ || IsTooManyOpenFiles(cause);
+    }
+
+    // The open folder that holds file arguments under the path `folder`, which is opened once
+    // for all of them.
+    std::size_t parentRoot(const std::string& folder, SystemError& error)
+    {
+        if (const auto known = parents_.find(folder); known != parents_.end())
+            return known->second;
+        Handle handle = OpenParent(folder, error);
+        FileId id;
+        if (!Failed(error))
+            error = IdOf(handle, id);
+        if (Failed(error))
+            return 0;
+        const std::size_t root = addRoot(std::move(handle), id);
+        parents_.emplace(folder, root);
+        return root;
+    }
+
+    std::size_t addRoot(Handle handle, const FileId& id)
+    {
+        inputs_.roots.push_back(std::move(handle));
+        rootIds_.push_back(id);
+        return inputs_.roots.size() - 1;
+    }
+
+    void addFile(const std::string& shown, std::size_t parent, const std::string& name,
+                 EntryType type)
+    {
+        const FileId& folder = rootIds_[parent];
+        if ((walked_.contains(folder) && HasTxtExtension(name)) ||
+            !named_.emplace(folder, name).second)
+            return;
+        InputFile file{parent, {name}, shown, {}};
+        if (type != EntryType::Regular)
+            file.refusal = NotAFileText(inputs_.roots[parent], name, type);
         inputs_.files.push_back(std::move(file));
     }
 
-    void addFolder(const std::string& argument)
+    void addFolder(const std::string& shown, Handle folder)
     {
-        UniqueFd folder(::open(argument.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder) {
-            inputs_.errors.push_back("папку " + DisplayName(argument) +
-                                     " не удалось прочитать: " + SystemErrorText(errno));
+        FileId id;
+        if (const SystemError error = IdOf(folder, id); Failed(error)) {
+            fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
             return;
         }
-        const std::size_t before = inputs_.files.size();
+        prefix_ = single_ ? std::string() : shown.ends_with('/') ? shown : shown + '/';
+        const std::size_t root = addRoot(std::move(folder), id);
+        const std::size_t found = found_;
         std::vector<std::string> inside;
-        if (const int error = walk(argument, std::move(folder), inside); error != 0) {
-            inputs_.errors.push_back("папку " + DisplayName(argument) +
-                                     " не удалось прочитать: " + SystemErrorText(error));
+        std::vector<std::string> shownInside;
+        if (const SystemError error = walk(root, inputs_.roots[root], inside, shownInside);
+            Failed(error)) {
+            fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
             return;
         }
-        if (inputs_.files.size() == before)
-            inputs_.notices.push_back("в папке " + DisplayName(argument) + " нет файлов *.txt");
+        if (found_ == found && !failed_)
+            inputs_.notices.push_back("в папке " + shown + " нет файлов *.txt");
     }
 
-    Inputs take() { return std::move(inputs_); }
-    std::vector<std::string>& errors() { return inputs_.errors; }
-
-private:
-    // Adds the entries of the open folder at `inside` below `argument`; returns the errno when
+    // Adds the entries of the open `folder` at `inside` below the root; returns the error when
     // the folder itself cannot be listed.
-    int walk(const std::string& argument, UniqueFd folder, std::vector<std::string>& inside)
+    SystemError walk(std::size_t root, const Handle& folder, std::vector<std::string>& inside,
+                     std::vector<std::string>& shown)
     {
-        struct stat self {};
-        if (::fstat(folder.get(), &self) != 0)
-            return errno;
-        std::vector<Entry> entries;
-        if (const int error = list(folder, entries); error != 0)
+        FileId self;
+        if (const SystemError error = IdOf(folder, self); Failed(error))
             return error;
+        std::vector<ListedEntry> entries;
+        if (const SystemError error = ListFolder(folder, entries); Failed(error))
+            return error;
+        std::sort(entries.begin(), entries.end(),
+                  [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+        const std::vector<std::string> names = ShownNames(entries);
         // A folder reached again has all its files in the table already; so have the files that
         // were named on the command line.
-        const bool again = !walked_.emplace(self.st_dev, self.st_ino).second;
+        const bool again = !walked_.insert(self).second;
 
-        for (Entry& entry : entries) {
-            const char* name = entry.name.c_str();
-            struct stat st {};
-            if (entry.type == DT_UNKNOWN) {
-                if (::fstatat(folder.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue; // gone since the listing
-                entry.type = static_cast<unsigned char>(IFTODT(st.st_mode));
-            }
+        for (std::size_t e = 0; e < entries.size() && !failed_; ++e) {
+            const ListedEntry& entry = entries[e];
             inside.push_back(entry.name);
-            if (entry.type == DT_DIR) {
-                subfolder(argument, folder.get(), inside);
+            shown.push_back(names[e]);
+            if (entry.type == EntryType::Folder) {
+                subfolder(root, folder, inside, shown);
             } else if (HasTxtExtension(entry.name)) {
-                if (!again &&
-                    (named_.empty() || !named_.contains({self.st_dev, self.st_ino, entry.name}))) {
-                    InputFile file{argument, inside, shownName(argument, inside), {}};
-                    if (entry.type != DT_REG)
-                        file.refusal = NotAFileText(folder.get(), name,
-                                                    static_cast<mode_t>(DTTOIF(entry.type)));
+                ++found_;
+                if (!again && (named_.empty() || !named_.contains({self, entry.name}))) {
+                    InputFile file{root, inside, shownName(shown), {}};
+                    if (entry.type != EntryType::Regular)
+                        file.refusal = NotAFileText(folder, entry.name, entry.type);
                     inputs_.files.push_back(std::move(file));
                 }
-            } else if (entry.type == DT_LNK) {
-                noticeLinkedFolder(folder.get(), argument, inside);
+            } else if (entry.type == EntryType::Link) {
+                noticeLinkedFolder(folder, entry.name, shown);
             }
             inside.pop_back();
+            shown.pop_back();
         }
-        return 0;
+        return {};
     }
 
-    void subfolder(const std::string& argument, int parent, std::vector<std::string>& inside)
+    void subfolder(std::size_t root, const Handle& parent, std::vector<std::string>& inside,
+                   std::vector<std::string>& shown)
     {
         const auto refuse = [&](std::string why) {
-            inputs_.files.push_back(
-                {argument, inside, shownName(argument, inside), std::move(why)});
+            inputs_.files.push_back({root, inside, shownName(shown), std::move(why)});
+        };
+        // Without open files to spare the rest of the tree cannot be walked either.
+        const auto failure = [&](SystemError error) {
+            if (IsTooManyOpenFiles(error))
+                fail("папку " + shownName(shown) +
+                         " не удалось прочитать: " + SystemErrorText(error),
+                     error);
+            else
+                refuse("папку не удалось прочитать: " + SystemErrorText(error));
         };
         if (inside.size() > kMaxFolderDepth) {
             refuse("папка вложена глубже " + std::to_string(kMaxFolderDepth) +
                    " уровней: её файлы не прочитаны");
             return;
         }
-        UniqueFd folder(::openat(parent, inside.back().c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        SystemError error;
+        const Handle folder = OpenFolder(parent, inside.back(), error);
         if (!folder) {
-            refuse("папку не удалось прочитать: " + SystemErrorText(errno));
+            failure(error);
             return;
         }
-        if (const int error = walk(argument, std::move(folder), inside); error != 0)
-            refuse("папку не удалось прочитать: " + SystemErrorText(error));
+        if (const SystemError walkError = walk(root, folder, inside, shown); Failed(walkError))
+            failure(walkError);
     }
 
     // A link to a folder is not followed; say so, since its files may have been meant.
-    void noticeLinkedFolder(int folder, const std::string& argument,
-                            const std::vector<std::string>& inside)
+    void noticeLinkedFolder(const Handle& folder, const std::string& name,
+                            const std::vector<std::string>& shown)
     {
-        struct stat target {};
-        if (::fstatat(folder, inside.back().c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode)) {
-            inputs_.notices.push_back(shownName(argument, inside) +
+        SystemError error;
+        if (LinkTargetOf(folder, name, error) == LinkTarget::Folder) {
+            inputs_.notices.push_back(shownName(shown) +
                                       ": символическая ссылка на папку, по ссылкам программа не "
                                       "ходит");
         }
     }
 
-    static int list(const UniqueFd& folder, std::vector<Entry>& entries)
+    std::string shownName(const std::vector<std::string>& shown) const
     {
-        // The listing gets a descriptor of its own, so that `folder` stays usable after it.
-        const int copy = ::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
-        if (copy < 0)
-            return errno;
-        DIR* dir = ::fdopendir(copy);
-        if (dir == nullptr) {
-            const int error = errno;
-            ::close(copy);
-            return error;
-        }
-        int error = 0;
-        for (;;) {
-            errno = 0;
-            const dirent* entry = ::readdir(dir);
-            if (entry == nullptr) {
-                error = errno;
-                break;
-            }
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                entries.push_back({std::string(name), entry->d_type});
-        }
-        ::closedir(dir);
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.name < b.name; });
-        return error;
-    }
-
-    std::string shownName(const std::string& argument, const std::vector<std::string>& inside) const
-    {
-        std::string path;
-        if (prefixArguments_) {
-            path = argument;
-            if (!path.ends_with('/'))
-                path += '/';
-        }
-        for (std::size_t i = 0; i < inside.size(); ++i) {
+        std::string path = prefix_;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
             if (i > 0)
                 path += '/';
-            path += inside[i];
+            path += shown[i];
         }
-        return DisplayName(path);
+        return path;
     }
 
-    bool prefixArguments_;
+    bool single_;
+    std::string prefix_; // of the names found in the folder argument being walked
     Inputs inputs_;
+    std::vector<FileId> rootIds_;
+    std::map<std::string, std::size_t> parents_; // of file arguments, by path
+    std::size_t found_ = 0;                      // *.txt entries seen in folders
+    bool failed_ = false;
     // One row per file, however often it is named: the folders whose files were all taken, and
     // the files taken one by one.
-    std::set<std::pair<dev_t, ino_t>> walked_;
+    std::set<FileId> walked_;
     std::set<FileKey> named_;
 };
 
 } // namespace
-
-std::string InputFile::fileName() const
-{
-    return inside.empty() ? std::filesystem::path(argument).filename().string() : inside.back();
-}
 
 bool EndsWithTxt(std::string_view name)
 {
@@ -221,30 +284,14 @@ bool EndsWithTxt(std::string_view name)
                       });
 }
 
-std::string DisplayName(std::string_view path)
-{
-    return IsValidUtf8(path) ? std::string(path) : Cp1251ToUtf8(path);
-}
-
 Inputs FindInputs(std::span<const std::string> arguments)
 {
     // A single folder's files are named by their paths inside it; beside other arguments each
     // path begins with the argument that it was found in, so that every name stays unique.
-    struct stat first {};
-    const bool oneFolder = arguments.size() == 1 && ::lstat(arguments[0].c_str(), &first) == 0 &&
-                           S_ISDIR(first.st_mode);
-    Finder finder(!oneFolder);
-    for (const std::string& argument : arguments) {
-        struct stat st {};
-        if (::lstat(argument.c_str(), &st) != 0) {
-            finder.errors().push_back(DisplayName(argument) + ": " + SystemErrorText(errno));
-            continue;
-        }
-        if (S_ISDIR(st.st_mode))
-            finder.addFolder(argument);
-        else
-            finder.addFile(argument, st);
-    }
+    const std::vector<std::string> shown = ShownArguments(arguments);
+    Finder finder(arguments.size() == 1);
+    for (std::size_t i = 0; i < arguments.size() && !finder.failed(); ++i)
+        finder.add(arguments[i], shown[i]);
     return finder.take();
 }
 

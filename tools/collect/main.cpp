@@ -3,7 +3,10 @@
 #include "tools/collect/arguments.h"
 #include "tools/collect/collection.h"
 #include "tools/collect/inputs.h"
+#include "tools/collect/interruption.h"
+#include "tools/collect/names.h"
 #include "tools/collect/output.h"
+#include "tools/collect/pool/thread_count.h"
 #include "tools/collect/sheet/csv.h"
 #include "tools/collect/sheet/xlsx.h"
 #include "tools/collect/summary.h"
@@ -20,6 +23,10 @@
 #include <system_error>
 #include <variant>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 using namespace passport;
@@ -29,20 +36,27 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitFailure = 2;
 
+// Arguments whose folders the usual limit of open files holds beside the reading threads.
+constexpr std::size_t kArgumentsWithinLimit = 16;
+
+// Every message names files and arguments as strangers made them: none of their bytes may act on
+// a terminal.
 void Say(const std::string& message)
 {
-    std::fprintf(stderr, "passport-collect: %s\n", message.c_str());
+    std::fputs(TerminalText("passport-collect: " + message).c_str(), stderr);
+    std::fputc('\n', stderr);
 }
 
 // The rows of the second reading as CSV, to standard output or into the file.
-std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arguments)
+std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arguments,
+                                    TableFile* file)
 {
     const char delimiter = arguments.delimiter;
     const Collection::Shape shape = [delimiter](std::vector<std::string>&& row, RowBatch& batch) {
         sheet::AppendCsvRow(batch.text, row, delimiter);
     };
     const std::string header = sheet::CsvHeader(TableColumns(), delimiter);
-    if (arguments.output.empty()) {
+    if (file == nullptr) {
         std::optional<std::string> failure = WriteToStandardOutput(header);
         if (!failure) {
             collection.stream(shape, [&](RowBatch& batch) {
@@ -52,7 +66,7 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
         }
         return failure;
     }
-    return WriteTableFile(arguments.output, [&](const ByteSink& write) {
+    return file->write([&](const ByteSink& write) {
         write(header);
         collection.stream(shape, [&](RowBatch& batch) {
             write(batch.text);
@@ -63,20 +77,20 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
 
 // The rows of the second reading into a workbook, made as they come: the reading threads write
 // their rows' XML, which is deflated on every core on its way into the file.
-std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows,
-                                     const Arguments& arguments)
+std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows, unsigned threads,
+                                     TableFile& file)
 {
     const std::vector<Column>& columns = TableColumns();
     if (std::optional<std::string> failure = XlsxSizeFailure(columns.size(), rows))
         return failure;
     const std::vector<double> widths = ColumnWidths(columns, collection.longestLines());
-    return WriteTableFile(arguments.output, [&](const ByteSink& write) {
+    return file.write([&](const ByteSink& write) {
         // The reading threads keep every core busy, and deflating is a small part of their
         // work: a thread for every three cores keeps up with them, and more would only take
         // cores from the readers, whose rows the book waits for in order. With fewer cores this
         // thread deflates between the batches that it takes.
         try {
-            sheet::XlsxBook book(write, kSheetName, ReadingThreads(rows) / 3, std::time(nullptr));
+            sheet::XlsxBook book(write, kSheetName, threads / 3, std::time(nullptr));
             book.begin(columns, widths, rows);
             collection.stream(
                 [&](std::vector<std::string>&& row, RowBatch& batch) {
@@ -114,6 +128,24 @@ int Run(std::span<const char* const> args)
         return kExitOk;
     }
 
+    const bool toFile = !arguments.output.empty();
+    const std::string target = toFile ? DisplayName(arguments.output) : "стандартный вывод";
+    // Before any other thread, which inherits the signals blocked.
+    interruption::Start(toFile ? target : std::string());
+    // The folders of the arguments stay open to the end: many of them get room of their own,
+    // so that the reading threads keep what the limit gives them.
+    if (arguments.inputs.size() > kArgumentsWithinLimit)
+        pool::RaiseFileLimitBy(static_cast<unsigned>(arguments.inputs.size()));
+
+    // The table's folder and name are tried first, so that a mistake in them costs no reading.
+    std::optional<TableFile> file;
+    if (toFile) {
+        file.emplace(arguments.output);
+        if (file->failure()) {
+            Say("таблицу не удалось записать в " + target + ": " + *file->failure());
+            return kExitFailure;
+        }
+    }
     const Inputs inputs = FindInputs(arguments.inputs);
     for (const std::string& error : inputs.errors)
         Say(error);
@@ -121,31 +153,68 @@ int Run(std::span<const char* const> args)
         return kExitFailure;
     for (const std::string& notice : inputs.notices)
         Say(notice);
+    // An empty folder is most often a wrong one, or a disk not mounted: yesterday's table is
+    // worth more than an empty one.
+    if (inputs.files.empty()) {
+        Say("не найдено ни одного файла *.txt: таблица " +
+            (!toFile ? std::string("не выведена")
+             : file->existed() ? target + " не записана, прежняя осталась как была"
+                               : target + " не записана"));
+        return kExitFailure;
+    }
+    const unsigned threads = ReadingThreads(inputs.files.size());
+    if (threads == 0) {
+        Say("предел открытых файлов (ulimit -n) так мал, что читать файлы не может ни один "
+            "поток: таблица не " +
+            std::string(toFile ? "записана" : "выведена"));
+        return kExitFailure;
+    }
 
     const bool xlsx = arguments.format == TableFormat::Xlsx;
-    const InputSource source(inputs.files);
-    Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx});
-    const std::string target =
-        arguments.output.empty() ? "стандартный вывод" : DisplayName(arguments.output);
-    const std::optional<std::string> failure =
-        xlsx ? WriteXlsx(collection, inputs.files.size(), arguments)
-             : WriteCsv(collection, arguments);
-    const TableSummary table = collection.summary();
+    const InputSource source(inputs);
+    std::optional<std::string> failure;
+    TableSummary table;
+    try {
+        Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx}, threads);
+        failure = xlsx ? WriteXlsx(collection, inputs.files.size(), threads, *file)
+                       : WriteCsv(collection, arguments, file ? &*file : nullptr);
+        table = collection.summary();
+    } catch (const RunFailure& stop) {
+        interruption::Finish();
+        Say("таблицу не удалось собрать: " + stop.message + ": таблица не " +
+            (toFile ? "записана в " + target : std::string("выведена до конца")));
+        return kExitFailure;
+    }
+    interruption::Finish();
     if (failure)
         Say("таблицу не удалось записать в " + target + ": " + *failure);
-    else if (!arguments.output.empty())
+    else if (toFile)
         Say("таблица записана в " + target);
-    for (const std::string& line : SummaryLines(table))
+    for (const std::string& line : SummaryLines(table, !failure))
         Say(line);
     if (failure)
         return kExitFailure;
     return table.rowsWithProblems > 0 ? kExitProblems : kExitOk;
 }
 
+// The memory of a large file's bytes and cells goes back to the system as soon as it is freed.
+// The C library otherwise keeps such blocks in each thread's own heap, for the next one of their
+// size, once one of them was freed: with every thread reading large files, the process would hold
+// several times what it uses. Smaller blocks, a workbook's segments among them, stay in the heaps,
+// which keep what they free up to the size that the library would keep for them.
+void ReturnLargeBlocks()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    ReturnLargeBlocks();
     GuardStandardDescriptors();
     try {
         const auto count = static_cast<std::size_t>(argc > 0 ? argc - 1 : 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "passport/atomic_write.h"
+#include "tools/collect/folders.h"
 
 #include <optional>
 #include <string>
@@ -14,10 +15,35 @@ struct SourceFailure {
     std::string message;
 };
 
-// Puts the bytes that `source` makes in the place of the file at `path` through the library's one
-// safe replace: an unguessable temporary file beside it, forced onto the disk, then renamed over
-// it. On failure the old file stays as it was, and the result says why.
-std::optional<std::string> WriteTableFile(const std::string& path, const ByteSource& source);
+// The file of the table. Its folder is opened when the run starts, and what stands under its
+// name looked at, so that a folder that is missing or a name that cannot take a table is said
+// before any file is read; every later step works in that one folder.
+class TableFile {
+public:
+    explicit TableFile(const std::string& path);
+
+    // Why no table can be written there, if none can.
+    const std::optional<std::string>& failure() const { return failure_; }
+    // Whether a file stood under the name when the run started.
+    bool existed() const { return existed_; }
+
+    // Puts the bytes that `source` makes in the place of the file through the library's one safe
+    // replace: an unguessable temporary file beside it, forced onto the disk, then renamed over
+    // it. On failure the old file stays as it was, and the result says why. The new file takes
+    // the permissions of the old one only when the old one is the user's own: a file that
+    // another user planted in a shared folder would hand its reader's rights to the table. Else
+    // it gets those that a new file gets, from the umask.
+    std::optional<std::string> write(const ByteSource& source);
+
+private:
+    std::optional<std::string> check();
+
+    Handle folder_;
+    std::string name_;
+    unsigned usualPermissions_ = 0;
+    bool existed_ = false;
+    std::optional<std::string> failure_;
+};
 
 std::optional<std::string> WriteToStandardOutput(std::string_view bytes);
 

@@ -1,26 +1,17 @@
 #include "tools/collect/read_input.h"
 
 #include "passport/cp1251.h"
-#include "passport/posix_file.h"
 #include "passport/read.h"
 #include "tools/collect/file_kind.h"
 #include "tools/collect/system_error.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
 #include <span>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace passport::collect {
 
 namespace {
-
-// Opened without following a link at the end, and without waiting for a writer if the entry has
-// become a pipe since it was listed; O_NOCTTY keeps a terminal from becoming the tool's own.
-constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 
 // What tells a reading from another one: the bytes read, or why there were none.
 std::size_t Fingerprint(const CollectedFile& file, std::string_view bytes)
@@ -29,53 +20,62 @@ std::size_t Fingerprint(const CollectedFile& file, std::string_view bytes)
                                 : ~std::hash<std::string_view>{}(file.refusal);
 }
 
-CollectedFile Read(const InputFile& input, std::size_t keptProblems, FolderCache& folders)
+// A shortage of the tool's own is no fault of the file: the run cannot go on without it.
+std::string Failure(const char* what, SystemError error)
+{
+    const std::string text = SystemErrorText(error);
+    if (IsTooManyOpenFiles(error))
+        throw RunFailure{text};
+    return what + text;
+}
+
+CollectedFile Read(const InputFile& input, const std::vector<Handle>& roots,
+                   std::size_t keptProblems, ReadContext& context)
 {
     CollectedFile file{input.name, input.fileName(), {}, input.refusal};
     if (!file.refusal.empty())
         return file;
 
-    int folderError = 0;
-    const int at = folders.folderOf(input, folderError);
-    if (at == -1) {
-        file.refusal = "файл не удалось открыть: " + SystemErrorText(folderError);
+    SystemError error;
+    const Handle* folder = context.folders.folderOf(input, roots, error);
+    if (folder == nullptr) {
+        file.refusal = Failure("файл не удалось открыть: ", error);
         return file;
     }
-    const std::string name = input.inside.empty() ? input.argument : input.inside.back();
-
-    const UniqueFd fd(::openat(at, name.c_str(), kOpenFlags));
-    struct stat st {};
-    if (!fd) {
-        const int error = errno;
-        // A link, or a socket, which cannot be opened at all: say what it is.
-        if ((error == ELOOP || error == ENXIO) &&
-            ::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
-            file.refusal = NotAFileText(at, name.c_str(), st.st_mode);
-        else
-            file.refusal = "файл не удалось открыть: " + SystemErrorText(error);
+    OpenedFile opened = OpenToRead(*folder, input.fileName());
+    if (Failed(opened.error)) {
+        file.refusal = Failure("файл не удалось открыть: ", opened.error);
         return file;
     }
-    if (::fstat(fd.get(), &st) != 0) {
-        file.refusal = "файл не удалось прочитать: " + SystemErrorText(errno);
+    if (!opened.file) {
+        file.refusal = NotAFileText(*folder, input.fileName(), opened.type);
         return file;
     }
-    if (!S_ISREG(st.st_mode)) {
-        file.refusal = NotAFileText(at, name.c_str(), st.st_mode);
-        return file;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    if (size > kMaxPassportFileSize) {
+    const bool again = context.limit < kMaxPassportFileSize;
+    if (opened.size > kMaxPassportFileSize) {
         file.refusal = Cp1251ToUtf8(FileTooLargeMessage());
         return file;
     }
-    // One byte more than a passport may have tells a file that has grown since fstat, which the
-    // reader refuses with the same message.
-    std::string bytes;
-    bytes.reserve(size + 1);
-    if (const int error = ReadUpTo(fd.get(), kMaxPassportFileSize + 1, bytes); error != 0) {
-        file.refusal = "файл не удалось прочитать: " + SystemErrorText(error);
+    if (opened.size > context.limit) {
+        file.refusal = kGrewWhileCollected;
         return file;
     }
+    context.admit(opened.size);
+    // One byte more than may be read tells a file that has grown since it was looked at, which
+    // the reader refuses as too large, or which grew since the first reading.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(opened.size) + 1);
+    if (const SystemError failed = ReadUpTo(opened.file, context.limit + 1, bytes);
+        Failed(failed)) {
+        file.refusal = Failure("файл не удалось прочитать: ", failed);
+        return file;
+    }
+    opened.file = Handle();
+    if (again && bytes.size() > context.limit) {
+        file.refusal = kGrewWhileCollected;
+        return file;
+    }
+    file.size = bytes.size();
     file.read = ReadPassport(bytes, keptProblems);
     file.fingerprint = Fingerprint(file, bytes);
     return file;
@@ -83,39 +83,50 @@ CollectedFile Read(const InputFile& input, std::size_t keptProblems, FolderCache
 
 } // namespace
 
-int FolderCache::folderOf(const InputFile& input, int& error)
+const Handle* FolderCache::folderOf(const InputFile& input, const std::vector<Handle>& roots,
+                                    SystemError& error)
 {
-    if (input.inside.empty())
-        return AT_FDCWD; // a file argument, relative to the current directory
     const std::span<const std::string> path(input.inside.data(), input.inside.size() - 1);
-    if (folder_ && argument_ == input.argument && std::ranges::equal(path_, path))
-        return folder_.get();
-    folder_.reset(::open(input.argument.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (std::size_t i = 0; folder_ && i < path.size(); ++i) {
-        folder_.reset(::openat(folder_.get(), path[i].c_str(),
-                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    }
-    if (!folder_) {
-        error = errno;
-        return -1;
-    }
-    argument_ = input.argument;
+    if (path.empty())
+        return &roots[input.root];
+    if (folder_ && root_ == input.root && std::ranges::equal(path_, path))
+        return &folder_;
+    root_ = SIZE_MAX;
+    folder_ = Handle();
+    Handle folder = OpenFolder(roots[input.root], path.front(), error);
+    for (std::size_t i = 1; folder && i < path.size(); ++i)
+        folder = OpenFolder(folder, path[i], error);
+    if (!folder)
+        return nullptr;
+    folder_ = std::move(folder);
+    root_ = input.root;
     path_.assign(path.begin(), path.end());
-    return folder_.get();
+    return &folder_;
 }
 
-CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems, FolderCache& folders)
+void ReadContext::admit(std::uint64_t size)
 {
-    CollectedFile file = Read(input, keptProblems, folders);
+    release();
+    if (budget_ == nullptr || size < kBudgetedFileSize)
+        return;
+    held_ = static_cast<std::size_t>(size) * kMemoryPerFileByte;
+    budget_->take(held_);
+}
+
+void ReadContext::release()
+{
+    if (held_ > 0)
+        budget_->give(held_);
+    held_ = 0;
+}
+
+CollectedFile ReadInput(const InputFile& input, const std::vector<Handle>& roots,
+                        std::size_t keptProblems, ReadContext& context)
+{
+    CollectedFile file = Read(input, roots, keptProblems, context);
     if (!file.refusal.empty())
         file.fingerprint = Fingerprint(file, {});
     return file;
-}
-
-CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems)
-{
-    FolderCache folders;
-    return ReadInput(input, keptProblems, folders);
 }
 
 } // namespace passport::collect

@@ -1,33 +1,74 @@
-// Reads one input as a stranger's file is read: never through a symbolic link, never blocking on
-// a pipe, never opening a device, never more than a passport can hold.
+// Reads one input as a stranger's file is read: through the handles of its folders, never through
+// a symbolic link, never blocking on a pipe, never opening a device, never more than a passport
+// can hold, and never more at once than the reading threads' memory allows.
 #pragma once
 
-#include "passport/posix_file.h"
+#include "tools/collect/folders.h"
 #include "tools/collect/inputs.h"
+#include "tools/collect/pool/byte_budget.h"
 #include "tools/collect/table.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace passport::collect {
 
 // The folder of the file read last, kept open for the next one: a folder's files come one after
-// another. It was reached from the argument one name at a time when it was opened, so keeping it
-// follows no link planted in a subfolder's place since. One reader thread owns one.
+// another. It is reached from its argument's folder, open since the walk, one name at a time and
+// never through a link, so that no folder renamed or swapped for a link since the walk takes the
+// reading elsewhere.
 class FolderCache {
 public:
-    // The open folder that holds `input`, or -1 with the errno in `error`.
-    int folderOf(const InputFile& input, int& error);
+    // The open folder that holds `input`, whose root is among `roots`; null with the error when
+    // it cannot be opened.
+    const Handle* folderOf(const InputFile& input, const std::vector<Handle>& roots,
+                           SystemError& error);
 
 private:
-    std::string argument_;
-    std::vector<std::string> path_; // inside the argument
-    UniqueFd folder_;
+    std::size_t root_ = SIZE_MAX;
+    std::vector<std::string> path_; // below the root
+    Handle folder_;
 };
 
-// The file's passport with at most `keptProblems` of its problems, or why it was not read.
-CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems, FolderCache& folders);
-CollectedFile ReadInput(const InputFile& input, std::size_t keptProblems);
+// Files this large or larger take their memory from the reading threads' budget while they are
+// read and made into a row; a passport as typed is a few kilobytes and never waits for it.
+inline constexpr std::size_t kBudgetedFileSize = 256 << 10;
+
+// What reading and making a row of a file holds at most, for each byte of it: the bytes, the
+// passport read from them, its cells in UTF-8 (up to two bytes for each) and their text in the
+// table.
+inline constexpr std::size_t kMemoryPerFileByte = 6;
+
+// What a reading thread keeps from one file to the next; one thread owns one.
+class ReadContext {
+public:
+    explicit ReadContext(pool::ByteBudget* budget = nullptr) : budget_(budget) {}
+    ReadContext(const ReadContext&) = delete;
+    ReadContext& operator=(const ReadContext&) = delete;
+    ~ReadContext() { release(); }
+
+    FolderCache folders;
+    // The most bytes that the next reading may take. Less than a passport may have says that
+    // the file was read before with fewer: one larger now grew since, and is not read again.
+    std::size_t limit = kMaxPassportFileSize;
+
+    // Takes the memory that a file of `size` bytes needs from the budget, waiting for it if
+    // other threads hold it, after giving back what the file before held.
+    void admit(std::uint64_t size);
+    // Gives back what the file read last held, once its row or its facts are made.
+    void release();
+
+private:
+    pool::ByteBudget* budget_;
+    std::size_t held_ = 0;
+};
+
+// The file's passport with at most `keptProblems` of its problems, or why it was not read. A
+// failure that is the tool's own, too many open files, is thrown as RunFailure: it says nothing
+// of the file.
+CollectedFile ReadInput(const InputFile& input, const std::vector<Handle>& roots,
+                        std::size_t keptProblems, ReadContext& context);
 
 } // namespace passport::collect

@@ -2,12 +2,13 @@
 
 namespace passport::collect {
 
-std::vector<std::string> SummaryLines(const TableSummary& table)
+std::vector<std::string> SummaryLines(const TableSummary& table, bool written)
 {
     const std::size_t files = table.rows;
-    std::vector<std::string> lines{"файлов в таблице: " + std::to_string(files) + ", в порядке: " +
-                                   std::to_string(files - table.rowsWithProblems) +
-                                   ", с ошибками: " + std::to_string(table.rowsWithProblems)};
+    std::vector<std::string> lines{
+        (written ? "файлов в таблице: " : "файлов прочитано: ") + std::to_string(files) +
+        ", в порядке: " + std::to_string(files - table.rowsWithProblems) +
+        ", с ошибками: " + std::to_string(table.rowsWithProblems)};
     if (table.rowsWithProblems == 0)
         return lines;
     std::string names = "с ошибками: ";

@@ -11,6 +11,7 @@ namespace passport::collect {
 
 inline constexpr std::size_t kSummaryNames = 5;
 
-std::vector<std::string> SummaryLines(const TableSummary& table);
+// `written` tells whether the table was: without it the files were only read.
+std::vector<std::string> SummaryLines(const TableSummary& table, bool written = true);
 
 } // namespace passport::collect

@@ -64,6 +64,13 @@ std::string SystemErrorText(int errnum)
     return "системная ошибка с кодом " + std::to_string(errnum);
 }
 
+std::string SystemErrorText(const SystemError& error)
+{
+    if (const unsigned long code = error.windowsError(); code != 0)
+        return "системная ошибка Windows с кодом " + std::to_string(code);
+    return SystemErrorText(error.errnoValue());
+}
+
 std::string IOErrorText(const IOError& error)
 {
     switch (error.refusal()) {

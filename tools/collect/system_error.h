@@ -2,20 +2,25 @@
 // that tells why a file, a folder or an output failed takes its words from here.
 #pragma once
 
-#include <string>
+#include "passport/file.h"
 
-namespace passport {
-class IOError;
-}
+#include <string>
 
 namespace passport::collect {
 
 // "нет доступа", "нет такого файла или папки", "открыто слишком много файлов", ... for an errno.
 // An errno without words of its own is named by its symbol, never by its number alone.
 std::string SystemErrorText(int errnum);
+std::string SystemErrorText(const SystemError& error);
 
 // Why the core's safe replace failed: its system error in the words above, or the cause of a
 // refusal that the program made on its own.
 std::string IOErrorText(const IOError& error);
+
+// A failure of the tool's own means, not of a file, such as too many open files: the run stops
+// with it, writes no table and leaves the old one as it was. `message` says why.
+struct RunFailure {
+    std::string message;
+};
 
 } // namespace passport::collect

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -21,9 +22,16 @@ static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 
 constexpr std::size_t kMaxListedNames = 5;
 
+// The controls of both halves of Latin-1 and DEL, but for tab, LF and CR, which a cell may hold.
 bool IsControl(char32_t c)
 {
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c <= 0x9F);
+}
+
+// The same of a byte of Windows-1251, whose 0x98 stands for U+0098.
+bool IsControlByte(unsigned char byte)
+{
+    return IsControl(cp1251::CodePointOf(byte));
 }
 
 // Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
@@ -34,7 +42,7 @@ void MakePrintable(std::string& utf8)
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte < 0x80 && !IsControl(byte)) {
+        if (byte < 0x7F && !IsControl(byte)) {
             ++pos;
             continue;
         }
@@ -270,23 +278,63 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, std::vector<st
     static_assert(kEntries.size() + 1 <= 64, "a bit for each column");
     for (std::size_t e = 1; e < kEntries.size(); ++e) {
         const Entry& entry = kEntries[e];
-        if (!read.found.test(e))
+        if (!read.found.test(e)) {
             row.emplace_back();
-        else if (entry.flag)
+        } else if (entry.flag) {
             row.emplace_back(read.passport.*entry.flag ? "да" : "нет");
-        else
-            row.push_back(CellText(read.passport.*entry.text));
+        } else {
+            // Every byte is a character of the cell, but a CR LF pair, which is one: a cell that
+            // is cut needs no more of its text than twice the limit, however long the field.
+            std::string_view text = read.passport.*entry.text;
+            if (cellLimit > 0)
+                text = text.substr(0, 2 * cellLimit + 2);
+            row.push_back(CellText(text));
+        }
         if (cellLimit > 0 && CutToLimit(row.back(), cellLimit))
             cut |= std::uint64_t{1} << (row.size() - 1);
     }
 }
 
-void AddCutMessages(std::uint64_t cut, std::size_t cellLimit, Status& status)
+// Bit c is set for each column c whose cell has a character that the table cannot show.
+std::uint64_t ReplacedColumns(const ReadResult& read)
 {
-    for (std::size_t column = 0; cut != 0; ++column, cut >>= 1) {
-        if ((cut & 1) != 0)
-            status.add(CutMessage(column, cellLimit));
+    std::uint64_t replaced = 0;
+    for (std::size_t e = 1; e < kEntries.size(); ++e) {
+        const Entry& entry = kEntries[e];
+        if (!read.found.test(e) || entry.flag)
+            continue;
+        const std::string& text = read.passport.*entry.text;
+        if (std::any_of(text.begin(), text.end(),
+                        [](char c) { return IsControlByte(static_cast<unsigned char>(c)); }))
+            replaced |= std::uint64_t{1} << (e + 1);
     }
+    return replaced;
+}
+
+// One problem for each column of `columns`, in their order.
+void AddColumnMessages(std::uint64_t columns, Status& status,
+                       const std::function<std::string(std::size_t column)>& message)
+{
+    for (std::size_t column = 0; columns != 0; ++column, columns >>= 1) {
+        if ((columns & 1) != 0)
+            status.add(message(column));
+    }
+}
+
+std::string ReplacedMessage(std::size_t column)
+{
+    return "поле «" + TableColumns()[column].title +
+           "» содержит управляющие символы: в таблице они заменены знаком «\uFFFD»";
+}
+
+// The problems of cells that the table does not show as the file has them: cut, or with
+// characters replaced.
+void AddCellMessages(std::uint64_t cut, std::uint64_t replaced, std::size_t cellLimit,
+                     Status& status)
+{
+    AddColumnMessages(cut, status,
+                      [&](std::size_t column) { return CutMessage(column, cellLimit); });
+    AddColumnMessages(replaced, status, ReplacedMessage);
 }
 
 std::vector<Column> MakeColumns()
@@ -323,7 +371,9 @@ FileFacts ExamineFile(const CollectedFile& file, const RowOptions& options,
 {
     FileFacts facts;
     facts.fingerprint = file.fingerprint;
+    facts.size = file.size;
     facts.identifier = IdentifierOf(file.read);
+    facts.replacedColumns = ReplacedColumns(file.read);
     Status status = Status::Measuring();
     AddOwnProblems(file, status);
     if (options.cellLimit > 0 || options.measure) {
@@ -340,7 +390,7 @@ FileFacts ExamineFile(const CollectedFile& file, const RowOptions& options,
         }
     }
     facts.status = status.length();
-    facts.problems = !status.empty() || facts.cutColumns != 0;
+    facts.problems = !status.empty() || facts.cutColumns != 0 || facts.replacedColumns != 0;
     return facts;
 }
 
@@ -367,7 +417,7 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
     // The identifier's cell holds no line break, so its length alone tells the message's lines.
     if (const std::vector<std::size_t>* group = shared.group(index))
         status.add(SharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf));
-    AddCutMessages(facts.cutColumns, options.cellLimit, status);
+    AddCellMessages(facts.cutColumns, facts.replacedColumns, options.cellLimit, status);
     return status.longestLine();
 }
 
@@ -389,8 +439,9 @@ std::vector<std::string> MakeRow(std::size_t index, const CollectedFile& file,
     row.reserve(TableColumns().size());
     std::uint64_t cut = 0;
     AddFieldCells(read, options.cellLimit, row, cut);
-    AddCutMessages(cut, options.cellLimit, status);
-    if (changed)
+    AddCellMessages(cut, ReplacedColumns(read), options.cellLimit, status);
+    // A file that grew says that it changed already.
+    if (changed && file.refusal != kGrewWhileCollected)
         status.add(std::string(kChangedWhileCollected));
     row[1] = status.text();
     for (std::string& cell : row)

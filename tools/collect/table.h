@@ -26,6 +26,7 @@ struct CollectedFile {
     ReadResult read;
     std::string refusal;         // set when the file was not read: why, UTF-8; `read` is empty then
     std::size_t fingerprint = 0; // of what was read, to tell whether a later reading found the same
+    std::size_t size = 0;        // of the bytes read
 };
 
 using sheet::Column;
@@ -54,6 +55,11 @@ inline constexpr std::string_view kChangedWhileCollected =
     "файл изменился, пока собиралась таблица: строка показывает его новое содержимое; соберите "
     "таблицу заново";
 
+// The status of a file that is larger in its second reading than the first allows for: its row
+// is not made again, so that what a batch of rows holds stays what the first reading planned.
+inline constexpr std::string_view kGrewWhileCollected =
+    "файл вырос, пока собиралась таблица, и снова не прочитан; соберите таблицу заново";
+
 // Cells longer than `cellLimit` characters (0: no limit) are cut, and the status says so.
 // `measure` asks the first reading for the longest line of every column.
 struct RowOptions {
@@ -71,8 +77,10 @@ struct StatusLength {
 // What the first reading of a file leaves for the rows.
 struct FileFacts {
     std::size_t fingerprint = 0;
+    std::size_t size = 0;                   // of the bytes read
     std::optional<std::int32_t> identifier; // as a number, when the file has one
-    bool problems = false; // its own: not counting an identifier that other files share
+    bool problems = false;             // its own: not counting an identifier that other files share
+    std::uint64_t replacedColumns = 0; // bit c: the cell of column c has characters replaced
     // With RowOptions::measure only:
     std::size_t identifierLength = 0; // of its cell, in characters
     std::uint64_t cutColumns = 0;     // bit c: the cell of column c is cut
@@ -117,8 +125,9 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
 // identifiers that other files share as numbers, or why the file was not read. A file that reads
 // otherwise than the first time gets the cells and problems of this reading and
 // kChangedWhileCollected. Cells hold well-formed UTF-8 and no control characters but tab, line
-// feed and carriage return: a workbook cannot hold the others, and a NUL stops many CSV readers.
-// `problems` tells whether the status lists any.
+// feed and carriage return: a workbook cannot hold the others, a NUL stops many CSV readers, and
+// the rest act on a terminal that shows the table. The status says of each field whose
+// characters were replaced so. `problems` tells whether the status lists any.
 std::vector<std::string> MakeRow(std::size_t index, const CollectedFile& file,
                                  const FileFacts& first, const SharedIdentifiers& shared,
                                  const NameOf& nameOf, const RowOptions& options, bool& problems);

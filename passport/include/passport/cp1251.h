@@ -34,11 +34,14 @@ inline constexpr std::array<char16_t, 128> kHighHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// The byte for a code point, or -1 when Windows-1251 has none.
+// The byte for a code point, or -1 when Windows-1251 has none. U+0098 has none either: Windows
+// maps the unassigned byte to it and back, but a passport never holds that byte.
 constexpr int ByteOf(char32_t cp)
 {
     if (cp < 0x80)
         return static_cast<int>(cp);
+    if (cp == 0x98)
+        return -1;
     for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
         if (kHighHalf[i] == cp)
             return static_cast<int>(0x80 + i);

@@ -80,7 +80,9 @@ std::string PassportFileName(const TPassport& passport);
 std::string FormatPassportFile(const TPassport& passport);
 
 // Writes the file in the current directory, replacing an earlier one without a question. The old
-// file stays as it was unless the new one is complete. Throws IOError on failure.
+// file stays as it was unless the new one is complete. Throws IOError on failure, and
+// UnwritableValueError (field_text.h), before anything is created, for a value that would break
+// the file's lines.
 void WritePassportFile(const TPassport& passport);
 
 } // namespace passport

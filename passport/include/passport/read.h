@@ -21,8 +21,13 @@ struct ReadProblem {
     friend bool operator==(const ReadProblem&, const ReadProblem&) = default;
 };
 
+// The encoding a file was read in. The writer writes Windows-1251 alone; a file in another one
+// was saved again by another program and is read after converting it back.
+enum class FileEncoding { Windows1251, Utf8, Utf16 };
+
 struct ReadResult {
     TPassport passport;
+    FileEncoding encoding = FileEncoding::Windows1251;
     // The entries (indices into kEntries) whose label and value were read. A field that is not
     // set here holds its default value, which tells nothing about the file.
     std::bitset<kEntries.size()> found;
@@ -49,6 +54,17 @@ inline bool IsAmbiguity(const ReadProblem& problem)
     return problem.message.starts_with(kAmbiguityProblem);
 }
 
+// The words that begin the problem of a file in UTF-8 or UTF-16, which concerns the whole file.
+// Where every character of such a file exists in Windows-1251, that is its only problem of the
+// encoding, and its values are exactly the ones it shows; else the first character that
+// Windows-1251 lacks is a problem of its line besides.
+inline constexpr std::string_view kConversionProblem = "файл сохранён в кодировке "_cp1251;
+
+inline bool IsConversion(const ReadProblem& problem)
+{
+    return problem.line == 0 && problem.message.starts_with(kConversionProblem);
+}
+
 // Files larger than this are refused unread: a typed passport is a few kilobytes.
 inline constexpr std::uintmax_t kMaxPassportFileSize = 16u << 20;
 
@@ -63,8 +79,9 @@ std::string FileTooLargeMessage();
 // order, each ending in CR LF, and nothing after the last one. A memo's continuation lines are
 // told from the next entry only by that order, so where more than one reading fits, the one whose
 // memos end earliest is taken and the file is reported as ambiguous. A file saved again as UTF-8
-// or UTF-16 is reported and then read after converting it back to Windows-1251. Of the problems,
-// the first `keptProblems` in line order are kept and the rest only counted.
+// or UTF-16 is reported (IsConversion) and then read after converting it back to Windows-1251,
+// the first character that Windows-1251 lacks reported at its line. Of the problems, the first
+// `keptProblems` in line order are kept and the rest only counted.
 ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems = kAllProblems);
 
 } // namespace passport

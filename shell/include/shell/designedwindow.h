@@ -21,9 +21,12 @@ public:
 
     // Outer position and size, frame and title bar included, and the designed client size. The
     // window opens with the client size; once the window manager has framed it, the client area
-    // is fitted so that the frame has the outer size. Where that frame does not fit the available
-    // area of its screen, it is moved and then shrunk just enough to fit (FitIntoArea), and the
-    // scroll bars show the rest.
+    // is fitted so that the frame has the outer size. A window manager whose frame is thicker
+    // than the design allowed for would leave the controls less than the designed client size:
+    // there the outer size grows just enough to hold it, as far as the screen reaches from the
+    // designed position (FrameForClient). Where the frame does not fit the available area of its
+    // screen, it is moved and then shrunk just enough to fit (FitIntoArea), and the scroll bars
+    // show the rest.
     void setDesignedBounds(int left, int top, int width, int height, QSize clientSize);
 
     // The area that the visible controls of the client area cover, from its top-left corner.
@@ -56,6 +59,11 @@ private:
     bool resizePending_ = false;
     bool settled_ = false;
 };
+
+// `frame` at its position, grown where it is smaller than `clientFrame` (the designed client size
+// with the window manager's frame around it) just enough to hold it, but not beyond the right
+// and bottom edges of `area` (none when empty) and never smaller than `frame`.
+QRect FrameForClient(const QRect& frame, const QSize& clientFrame, const QRect& area);
 
 // `frame` unchanged where it lies inside `area`; else moved, and only where moving is not enough
 // shrunk, until it does. An empty area leaves the frame as it is.

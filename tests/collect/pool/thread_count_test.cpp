@@ -1,11 +1,14 @@
 // How many threads a pool may have: the CPUs of the affinity mask, as `taskset` sets it, and no
-// more than the limit of open files leaves room for.
+// more than the limit of open files leaves room for beside the files open.
 #include "tools/collect/pool/thread_count.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace pool {
 namespace {
@@ -49,6 +52,37 @@ TEST(ThreadCount, ThreadsFitTheLimitOfOpenFiles)
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
         EXPECT_EQ(fit, c.fit) << c.wanted << " threads of 2 files under a limit of " << c.limit;
     }
+}
+
+TEST(ThreadCount, OpenFilesAreCountedWhereverTheyAre)
+{
+    const unsigned before = OpenDescriptors();
+    const int low = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int high = ::fcntl(low, F_DUPFD_CLOEXEC, 200); // past a gap, as inherited ones may be
+    ASSERT_GE(high, 200);
+    EXPECT_EQ(OpenDescriptors(), before + 2);
+    ::close(high);
+    ::close(low);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST(ThreadCount, TheLimitOfOpenFilesIsRaisedAsFarAsAllowed)
+{
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_GE(saved.rlim_max, 200u);
+    const rlimit low{64, saved.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    rlimit now{};
+    RaiseFileLimitBy(36);
+    ::getrlimit(RLIMIT_NOFILE, &now);
+    EXPECT_EQ(now.rlim_cur, 100u);
+    if (saved.rlim_max < (1u << 24)) {
+        RaiseFileLimitBy(static_cast<unsigned>(saved.rlim_max)); // no further than the hard one
+        ::getrlimit(RLIMIT_NOFILE, &now);
+        EXPECT_EQ(now.rlim_cur, saved.rlim_max);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
 }
 
 } // namespace

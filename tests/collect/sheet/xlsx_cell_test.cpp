@@ -25,8 +25,8 @@ std::string CellXml(const std::string& text)
     return row.substr(start + open.size(), end - start - open.size());
 }
 
-// The text that a spreadsheet program reads from a cell's XML: entities and every _xHHHH_
-// decoded, the characters here all below U+0080.
+// The text that a spreadsheet program reads from a cell's XML: entities, the reference of CR and
+// every _xHHHH_ decoded, the characters here all below U+0080.
 std::string AsRead(const std::string& xml)
 {
     std::string text;
@@ -41,7 +41,10 @@ std::string AsRead(const std::string& xml)
         } else if (xml[i] == '&') {
             const std::size_t semicolon = xml.find(';', i);
             const std::string entity = xml.substr(i, semicolon - i + 1);
-            text += entity == "&amp;" ? '&' : entity == "&lt;" ? '<' : '>';
+            text += entity == "&amp;"   ? '&'
+                    : entity == "&lt;"  ? '<'
+                    : entity == "&#13;" ? '\r'
+                                        : '>';
             i = semicolon + 1;
         } else {
             text += xml[i++];
@@ -64,7 +67,7 @@ TEST(XlsxCell, EscapesWhatASpreadsheetWouldDecodeAndReadsBackAsWritten)
         {"_X0041_", "_X0041_"}, // a capital X is no escape
         {"x_", "x_"},
         {"\x01", "_x0001_"},
-        {"a\rb", "a_x000D_b"},
+        {"a\rb", "a&#13;b"}, // a reference, which every reader of XML decodes
         {"\x1f", "_x001F_"},
         {"a\tb\nc", "a\tb\nc"},
         {"&<>\"'", "&amp;&lt;&gt;\"'"},

@@ -8,7 +8,6 @@ exactly what the fields show.
 """
 
 import pathlib
-import subprocess
 import sys
 import tempfile
 
@@ -24,34 +23,13 @@ def notice(*replaced):
     return f"Символы {quoted} нельзя сохранить в паспорте и заменены на «?»"
 
 
-class Clipboard:
-    """Owns the X clipboard, holding `text`, while it is open."""
-
-    def __init__(self, text):
-        self.owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
-                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL)
-        self.owner.stdin.write(text.encode())
-        self.owner.stdin.close()
-        xsession.wait_until("the clipboard to hold the text", lambda: subprocess.run(
-            ["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-            timeout=5).stdout.decode() == text)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.owner.terminate()
-        self.owner.wait()
-
-
 def typed(text):
     return lambda program: program.keyboard.type(text)
 
 
 def pasted(text):
     def paste(program):
-        with Clipboard(text):
+        with xsession.Clipboard(text):
             program.keyboard.press("ctrl+v")
     return paste
 

@@ -32,12 +32,13 @@ def click_right_of_captions(program):
     pyatspi = xsession.atspi()
     # Caption, role, designed width, and the key that shows its page first.
     buttons = [
-        ("1. Научно-исследовательские работы", pyatspi.ROLE_RADIO_BUTTON, 217, None),
-        ("3. Техническое творчество", pyatspi.ROLE_RADIO_BUTTON, 201, None),
-        ("7. Краеведение", pyatspi.ROLE_RADIO_BUTTON, 113, None),
-        ("8. В помощь учителю", pyatspi.ROLE_CHECK_BOX, 161, None),
-        ("Индивидуальная", pyatspi.ROLE_RADIO_BUTTON, 113, "ctrl+Tab"),
-        ("Коллективная", pyatspi.ROLE_RADIO_BUTTON, 113, None),
+        ("Раздел фестиваля: 1. Научно-исследовательские работы", pyatspi.ROLE_RADIO_BUTTON, 217,
+         None),
+        ("Раздел фестиваля: 3. Техническое творчество", pyatspi.ROLE_RADIO_BUTTON, 201, None),
+        ("Раздел фестиваля: 7. Краеведение", pyatspi.ROLE_RADIO_BUTTON, 113, None),
+        ("Раздел фестиваля: 8. В помощь учителю", pyatspi.ROLE_CHECK_BOX, 161, None),
+        ("Тип работы: Индивидуальная", pyatspi.ROLE_RADIO_BUTTON, 113, "ctrl+Tab"),
+        ("Тип работы: Коллективная", pyatspi.ROLE_RADIO_BUTTON, 113, None),
     ]
     for caption, role, width, key in buttons:
         if key:
@@ -54,8 +55,8 @@ def click_right_of_captions(program):
 
 # Each panel by a field inside it: the field's place in the panel, and the panel's size.
 PANELS = {
-    "Индивидуальная": ("Автор: Фамилия", (72, 32), (657, 73)),
-    "Коллективная": ("Название коллектива", (8, 48), (657, 353)),
+    "Тип работы: Индивидуальная": ("Автор: Фамилия", (72, 32), (657, 73)),
+    "Тип работы: Коллективная": ("Название коллектива", (8, 48), (657, 353)),
 }
 
 
@@ -99,14 +100,14 @@ def main():
             click_right_of_captions(program)
             # The window's colour, between the banner and the identifier's label.
             wx, wy, _, _ = extents(program.control(xsession.atspi().ROLE_TEXT,
-                                                   "Идентификатор работы:"))
+                                                   "Идентификатор работы"))
             shot = os.path.join(work, "window.png")
             xsession.screenshot(shot)
             window_colour = pixels(shot, [(wx - 300, wy + 5)])[0]
-            check_panel(program, "Коллективная", window_colour,
+            check_panel(program, "Тип работы: Коллективная", window_colour,
                         os.path.join(shots, "page2-collective.png"))
-            program.choose(xsession.atspi().ROLE_RADIO_BUTTON, "Индивидуальная")
-            check_panel(program, "Индивидуальная", window_colour,
+            program.choose(xsession.atspi().ROLE_RADIO_BUTTON, "Тип работы: Индивидуальная")
+            check_panel(program, "Тип работы: Индивидуальная", window_colour,
                         os.path.join(shots, "page2-individual.png"))
 
 

@@ -71,7 +71,7 @@ def main():
             program.activate()
 
             program.fill(PAGE1)
-            program.choose(pyatspi.ROLE_RADIO_BUTTON, "3. Техническое творчество")
+            program.choose(pyatspi.ROLE_RADIO_BUTTON, "Раздел фестиваля: 3. Техническое творчество")
             addsub = program.move_focus("Tab")
             program.keyboard.press("space")
             xsession.wait_until("addsub to be checked",
@@ -88,7 +88,7 @@ def main():
                                   lambda a: a.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
             xsession.wait_until("page 2 to be shown", lambda: strip.name == "Часть 2")
             program.fill(PAGE2)
-            program.choose(pyatspi.ROLE_RADIO_BUTTON, "Коллективная")
+            program.choose(pyatspi.ROLE_RADIO_BUTTON, "Тип работы: Коллективная")
             shot("page2")
             program.fill(PAGE3)
             shot("page3")

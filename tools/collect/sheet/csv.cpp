@@ -6,10 +6,62 @@ namespace sheet {
 
 namespace {
 
+// The bytes of the blank at the front of `text`, 0 when it begins with none: a space, a tab, a
+// line break, or one of Unicode's spaces (no-break, the typographic ones, the ideographic one)
+// and the byte-order mark, in UTF-8.
+std::size_t LeadingBlank(std::string_view text)
+{
+    // Most cells begin with a letter or a digit, which no blank's first byte is.
+    if (text.empty() ||
+        std::string_view(" \t\n\r\xC2\xE2\xE3\xEF").find(text.front()) == std::string_view::npos)
+        return 0;
+    static constexpr std::string_view kBlanks[] = {" ",
+                                                   "\t",
+                                                   "\n",
+                                                   "\r",
+                                                   "\xC2\xA0",
+                                                   "\xE2\x80\x80",
+                                                   "\xE2\x80\x81",
+                                                   "\xE2\x80\x82",
+                                                   "\xE2\x80\x83",
+                                                   "\xE2\x80\x84",
+                                                   "\xE2\x80\x85",
+                                                   "\xE2\x80\x86",
+                                                   "\xE2\x80\x87",
+                                                   "\xE2\x80\x88",
+                                                   "\xE2\x80\x89",
+                                                   "\xE2\x80\x8A",
+                                                   "\xE2\x80\x8B",
+                                                   "\xE2\x80\xAF",
+                                                   "\xE2\x81\x9F",
+                                                   "\xE3\x80\x80",
+                                                   "\xEF\xBB\xBF"};
+    for (const std::string_view blank : kBlanks) {
+        if (text.starts_with(blank))
+            return blank.size();
+    }
+    return 0;
+}
+
+// Whether a spreadsheet would take the cell for a formula: it begins with a formula's first
+// character, before or after blanks.
+bool IsFormula(std::string_view field)
+{
+    for (;;) {
+        if (field.empty())
+            return false;
+        if (kFormulaStarts.find(field.front()) != std::string_view::npos)
+            return true;
+        const std::size_t blank = LeadingBlank(field);
+        if (blank == 0)
+            return false;
+        field.remove_prefix(blank);
+    }
+}
+
 void AppendField(std::string& out, std::string_view field, char delimiter)
 {
-    const bool formula =
-        !field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos;
+    const bool formula = IsFormula(field);
     const bool quoted = std::any_of(field.begin(), field.end(), [delimiter](char c) {
         return c == delimiter || c == '"' || c == '\r' || c == '\n';
     });

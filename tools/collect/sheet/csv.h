@@ -14,7 +14,8 @@ namespace sheet {
 
 // The first characters that make a spreadsheet read a cell as a formula. A cell that begins with
 // one gets an apostrophe in front, as OWASP advises against CSV injection, so that a stranger's
-// "=HYPERLINK(...)" is shown as text and never run.
+// "=HYPERLINK(...)" is shown as text and never run; so does one that begins with blanks before
+// one, since a spreadsheet that trims the cells on import (a common choice) would run it too.
 inline constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 
 // The byte-order mark and the header row. `delimiter` is ',' or ';' (what spreadsheets set to a

@@ -106,8 +106,9 @@ std::string_view Entity(char c)
     }
 }
 
-// The text of a cell as the sheet holds it: control characters that XML cannot carry as
-// _xHHHH_, the way spreadsheet programs read them, and markup escaped. Text that reads like
+// The text of a cell as the sheet holds it: a carriage return as a character reference, the other
+// control characters, which XML cannot carry at all, as _xHHHH_, the way spreadsheet programs
+// read them, and markup escaped. Text that reads like
 // such an escape already has its underscore escaped in turn, so that it shows as written.
 void AppendCellText(std::string& out, std::string_view text)
 {
@@ -127,6 +128,10 @@ void AppendCellText(std::string& out, std::string_view text)
         plain = i + 1;
         if (const std::string_view entity = Entity(text[i]); !entity.empty()) {
             out += entity;
+        } else if (c == '\r') {
+            // Every reader of XML decodes a character reference, and keeps a CR that stands so,
+            // where readers of workbooks that are no spreadsheet programs show _x000D_ as written.
+            out += "&#13;";
         } else {
             out += "_x00";
             out += kHex[c >> 4];
@@ -139,7 +144,7 @@ void AppendCellText(std::string& out, std::string_view text)
 
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // The time as the book's properties write it, in UTC: 2025-12-22T10:00:00Z.
@@ -258,7 +263,7 @@ void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::str
         out += row == 0 ? kHeaderStyle : columns[c].multiline ? kWrappedStyle : kPlainStyle;
         out += "\" t=\"inlineStr\"><is><t";
         // Blanks at either end stay only when the cell says so. A control character there
-        // becomes _xHHHH_, which is none.
+        // but CR becomes _xHHHH_, which is none.
         if (IsBlank(text.front()) || IsBlank(text.back()))
             out += " xml:space=\"preserve\"";
         out += '>';

@@ -32,9 +32,10 @@ double RowHeight(const std::vector<std::string>& cells, const std::vector<Column
                  const std::vector<double>& widths);
 
 // Appends row `row` of the sheet (counted from 0, the header) to `out` as the sheet's XML.
-// `height` is as RowHeight gives it. Control characters that XML cannot carry are written as
-// _xHHHH_, the way spreadsheet programs read them, and text that reads like such an escape
-// already has its underscore escaped in turn, so that it shows as written. A cell longer than
+// `height` is as RowHeight gives it. A carriage return is written as a character reference, which
+// every reader of XML decodes; the other control characters, which XML cannot carry, as _xHHHH_,
+// the way spreadsheet programs read them, and text that reads like such an escape already has its
+// underscore escaped in turn, so that it shows as written. A cell longer than
 // kXlsxCellLimit is thrown as Error(CellTooLong).
 void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::string>& cells,
                    const std::vector<Column>& columns, double height);

@@ -1,6 +1,5 @@
-#include "cp1251input.h"
+#include "fieldinput.h"
 
-#include "passport/cp1251.h"
 #include "replacementnotice.h"
 
 #include <QAction>
@@ -13,39 +12,45 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <algorithm>
 
 namespace form {
 
 namespace {
 
-bool Representable(char32_t code)
+std::u16string Composed(std::u16string_view text)
 {
-    return passport::cp1251::ByteOf(code) >= 0;
+    return QStringView(text.data(), qsizetype(text.size()))
+        .toString()
+        .normalized(QString::NormalizationForm_C)
+        .toStdU16String();
 }
 
-Replacement ReplaceEach(const QString& text)
+bool Invisible(char32_t code)
 {
-    Replacement result;
-    result.text.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text.at(i);
-        const bool pair =
-            unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(unit, text.at(i + 1)) : unit.unicode();
-        const QString character = text.mid(i, pair ? 2 : 1);
-        i += pair ? 1 : 0;
-        // A lone surrogate is no character at all; it cannot be stored either.
-        if (!unit.isSurrogate() || pair) {
-            if (Representable(code)) {
-                result.text += character;
-                continue;
-            }
-        }
-        result.text += QLatin1Char('?');
-        if (!result.replaced.contains(character))
-            result.replaced.append(character);
+    switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return true;
+    default:
+        return false;
     }
-    return result;
+}
+
+bool HasLineBreak(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return passport::IsLineBreak(c.unicode()); });
 }
 
 // The two kinds of field, as the guard needs them.
@@ -64,6 +69,13 @@ struct Field {
     }
 
     QWidget* widget() const { return edit ? static_cast<QWidget*>(edit) : memo; }
+    passport::FieldKind kind() const
+    {
+        return edit ? passport::FieldKind::Line : passport::FieldKind::Memo;
+    }
+
+    // The text as this field holds it.
+    FieldText guarded(const QString& text) const { return ForField(text, kind()); }
 
     // Inserts at the cursor, over the selection, as typing does.
     void insert(const QString& text) const
@@ -88,16 +100,22 @@ struct Field {
     }
 };
 
-// Where the clipboard's text holds what cannot be stored, inserts it with "?" in its place and
+// Says beside the field what it changed, if anything.
+void Notify(const Field& field, const FieldText& guarded)
+{
+    ShowFieldNotice(*field.widget(), guarded.replaced, guarded.joinedBreaks);
+}
+
+// Where the field cannot hold the clipboard's text as it is, inserts it as the field holds it and
 // says so; otherwise leaves the paste to Qt and gives false.
-bool PasteReplaced(const Field& field, QClipboard::Mode mode)
+bool PasteGuarded(const Field& field, QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
-    const Replacement replacement = ReplaceUnrepresentable(text);
-    if (replacement.text == text)
+    const FieldText guarded = field.guarded(text);
+    if (guarded.text == text)
         return false;
-    field.insert(replacement.text);
-    ShowReplacementNotice(*field.widget(), replacement.replaced);
+    field.insert(guarded.text);
+    Notify(field, guarded);
     return true;
 }
 
@@ -122,7 +140,7 @@ void SendInstead(QWidget* receiver, QEvent& arrived, QEvent& copy)
     arrived.setAccepted(copy.isAccepted());
 }
 
-class Cp1251Guard : public QObject {
+class FieldGuard : public QObject {
 public:
     using QObject::QObject;
 
@@ -152,28 +170,31 @@ private:
     static bool keyPress(const Field& field, QKeyEvent& key)
     {
         if (key.matches(QKeySequence::Paste))
-            return PasteReplaced(field, QClipboard::Clipboard);
-        const Replacement replacement = ReplaceUnrepresentable(key.text());
-        if (replacement.text == key.text())
+            return PasteGuarded(field, QClipboard::Clipboard);
+        // Enter is a key, not text: a memo starts a new line, and an edit box takes no break.
+        if (HasLineBreak(key.text()))
+            return false;
+        const FieldText guarded = field.guarded(key.text());
+        if (guarded.text == key.text())
             return false;
         QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                       key.nativeVirtualKey(), key.nativeModifiers(), replacement.text,
+                       key.nativeVirtualKey(), key.nativeModifiers(), guarded.text,
                        key.isAutoRepeat(), quint16(key.count()), key.device());
         SendInstead(field.widget(), key, copy);
-        ShowReplacementNotice(*field.widget(), replacement.replaced);
+        Notify(field, guarded);
         return true;
     }
 
-    // An input method's preedit text is shown as composed; only what it commits is replaced.
+    // An input method's preedit text is shown as composed; only what it commits is guarded.
     static bool inputMethod(const Field& field, QInputMethodEvent& event)
     {
-        const Replacement replacement = ReplaceUnrepresentable(event.commitString());
-        if (replacement.text == event.commitString())
+        const FieldText guarded = field.guarded(event.commitString());
+        if (guarded.text == event.commitString())
             return false;
         QInputMethodEvent copy(event.preeditString(), event.attributes());
-        copy.setCommitString(replacement.text, event.replacementStart(), event.replacementLength());
+        copy.setCommitString(guarded.text, event.replacementStart(), event.replacementLength());
         SendInstead(field.widget(), event, copy);
-        ShowReplacementNotice(*field.widget(), replacement.replaced);
+        Notify(field, guarded);
         return true;
     }
 
@@ -184,13 +205,13 @@ private:
         if (mouse.button() != Qt::MiddleButton || !clipboard->supportsSelection())
             return false;
         const QString text = clipboard->text(QClipboard::Selection);
-        if (ReplaceUnrepresentable(text).text == text)
+        if (field.guarded(text).text == text)
             return false;
         if (field.edit)
             field.edit->deselect();
         else
             field.memo->setTextCursor(field.memo->cursorForPosition(mouse.position().toPoint()));
-        PasteReplaced(field, QClipboard::Selection);
+        PasteGuarded(field, QClipboard::Selection);
         mouse.accept();
         return true;
     }
@@ -204,7 +225,7 @@ private:
         if (QAction* paste = PasteAction(*menu)) {
             QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
             QObject::connect(paste, &QAction::triggered, field.widget(), [field] {
-                if (!PasteReplaced(field, QClipboard::Clipboard))
+                if (!PasteGuarded(field, QClipboard::Clipboard))
                     field.paste();
             });
         }
@@ -219,11 +240,11 @@ private:
         const QMimeData* data = event.mimeData();
         if (!data || !data->hasText())
             return false;
-        const Replacement replacement = ReplaceUnrepresentable(data->text());
-        if (replacement.text == data->text())
+        const FieldText guarded = field.guarded(data->text());
+        if (guarded.text == data->text())
             return false;
         QMimeData text;
-        text.setText(replacement.text);
+        text.setText(guarded.text);
         QDropEvent copy(event.position(), event.possibleActions(), &text, event.buttons(),
                         event.modifiers());
         copy.setDropAction(event.dropAction());
@@ -231,27 +252,54 @@ private:
         SendInstead(field.edit ? static_cast<QWidget*>(field.edit) : field.memo->viewport(), event,
                     copy);
         event.setDropAction(copy.dropAction());
-        ShowReplacementNotice(*field.widget(), replacement.replaced);
+        Notify(field, guarded);
         return true;
     }
 };
 
-} // namespace
-
-Replacement ReplaceUnrepresentable(const QString& text)
+// Text that reaches an edit box by no event, set by code (Qt's accessibility interface, a
+// program's own setText), holds no line break either. It replaces the edit box's text; the
+// notice shows where the user is in that field.
+void GuardSetText(QLineEdit& edit)
 {
-    Replacement replacement = ReplaceEach(text);
-    if (replacement.replaced.isEmpty())
-        return replacement;
-    // Only text that needs a replacement is composed; all else stays exactly as it came.
-    return ReplaceEach(text.normalized(QString::NormalizationForm_C));
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [field = QPointer(&edit)] {
+        if (!field || !HasLineBreak(field->text()))
+            return;
+        const FieldText guarded = ForField(field->text(), passport::FieldKind::Line);
+        const int cursor = field->cursorPosition();
+        field->setText(guarded.text);
+        field->setCursorPosition(std::min(cursor, int(guarded.text.size())));
+        if (field->hasFocus())
+            ShowFieldNotice(*field, guarded.replaced, guarded.joinedBreaks);
+    });
 }
 
-void GuardCp1251Input(QWidget& root)
+} // namespace
+
+const passport::UnicodeFacts& QtUnicode()
 {
-    auto* guard = new Cp1251Guard(&root);
-    for (QLineEdit* edit : root.findChildren<QLineEdit*>())
+    static constexpr passport::UnicodeFacts kQt{Composed, Invisible};
+    return kQt;
+}
+
+FieldText ForField(const QString& text, passport::FieldKind kind)
+{
+    const passport::FieldInput input =
+        passport::ForField(std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())),
+                           kind, QtUnicode());
+    FieldText guarded{QString::fromStdU16String(input.text), {}, input.joinedBreaks};
+    for (const std::u16string& character : input.replaced)
+        guarded.replaced.append(QString::fromStdU16String(character));
+    return guarded;
+}
+
+void GuardFieldInput(QWidget& root)
+{
+    auto* guard = new FieldGuard(&root);
+    for (QLineEdit* edit : root.findChildren<QLineEdit*>()) {
         edit->installEventFilter(guard);
+        GuardSetText(*edit);
+    }
     for (QPlainTextEdit* memo : root.findChildren<QPlainTextEdit*>()) {
         memo->installEventFilter(guard);
         memo->viewport()->installEventFilter(guard);

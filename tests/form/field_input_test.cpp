@@ -1,9 +1,12 @@
-// Characters that Windows-1251 cannot hold: replaced by "?" in the field as they come in, typed,
-// composed, pasted or dropped, with a notice beside the field; everything else about editing as
-// before.
-#include "cp1251input.h"
+// What a field cannot hold as it comes in, typed, composed, pasted, dropped or set by code:
+// characters that Windows-1251 lacks become "?", line breaks in an edit box blanks and in a memo
+// CR LF, with a notice beside the field; everything else about editing as before.
+#include "fieldinput.h"
 #include "form_fixture.h"
 #include "passport/cp1251.h"
+#include "passport/entries.h"
+#include "passport/file.h"
+#include "passport/read.h"
 #include "readform.h"
 #include "replacementnotice.h"
 
@@ -18,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 using formtest::FormFixture;
 using namespace Qt::StringLiterals;
@@ -127,7 +131,7 @@ void Enter(FormFixture& fixture, QWidget* field, Way way, const QString& text)
 
 Q_DECLARE_METATYPE(Way)
 
-class Cp1251InputTest : public QObject {
+class FieldInputTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -137,6 +141,9 @@ private slots:
     void noticeText();
     void replacedAsItComesIn_data();
     void replacedAsItComesIn();
+    void lineBreaksAsTheyComeIn_data();
+    void lineBreaksAsTheyComeIn();
+    void lineBreakSetByCode();
     void noticeGoesWithTheFocus();
     void undoAndCursorAsForAnyLetter_data();
     void undoAndCursorAsForAnyLetter();
@@ -144,7 +151,7 @@ private slots:
     void savedAsTheFieldShows();
 };
 
-void Cp1251InputTest::replacement_data()
+void FieldInputTest::replacement_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
@@ -165,17 +172,17 @@ void Cp1251InputTest::replacement_data()
         << u"o\u0308"_s << u"?"_s << QStringList{u"ö"_s};
 }
 
-void Cp1251InputTest::replacement()
+void FieldInputTest::replacement()
 {
     QFETCH(QString, text);
     QFETCH(QString, stored);
     QFETCH(QStringList, replaced);
-    const form::Replacement replacement = form::ReplaceUnrepresentable(text);
-    QCOMPARE(replacement.text, stored);
-    QCOMPARE(replacement.replaced, replaced);
+    const form::FieldText guarded = form::ForField(text, passport::FieldKind::Line);
+    QCOMPARE(guarded.text, stored);
+    QCOMPARE(guarded.replaced, replaced);
 }
 
-void Cp1251InputTest::noticeText_data()
+void FieldInputTest::noticeText_data()
 {
     QTest::addColumn<QStringList>("replaced");
     QTest::addColumn<QString>("notice");
@@ -191,14 +198,14 @@ void Cp1251InputTest::noticeText_data()
         << u"Символы «U+0301», «U+2009», «U+200B» нельзя сохранить в паспорте и заменены на «?»"_s;
 }
 
-void Cp1251InputTest::noticeText()
+void FieldInputTest::noticeText()
 {
     QFETCH(QStringList, replaced);
     QFETCH(QString, notice);
-    QCOMPARE(form::ReplacementNoticeText(replaced), notice);
+    QCOMPARE(form::FieldNoticeText(replaced, 0), notice);
 }
 
-void Cp1251InputTest::replacedAsItComesIn_data()
+void FieldInputTest::replacedAsItComesIn_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<Way>("way");
@@ -212,7 +219,7 @@ void Cp1251InputTest::replacedAsItComesIn_data()
     }
 }
 
-void Cp1251InputTest::replacedAsItComesIn()
+void FieldInputTest::replacedAsItComesIn()
 {
     QFETCH(QString, field);
     QFETCH(Way, way);
@@ -241,7 +248,71 @@ void Cp1251InputTest::replacedAsItComesIn()
     QCOMPARE(label->text(), notice);
 }
 
-void Cp1251InputTest::noticeGoesWithTheFocus()
+void FieldInputTest::lineBreaksAsTheyComeIn_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Way>("way");
+    // Keys bring no break as text: Enter in an edit box inserts nothing, in a memo a new line.
+    for (const char* field : {"ID", "pubaddress", "descr2", "coldescr"}) {
+        for (const auto& [way, name] : {std::pair{Way::Composed, "composed"},
+                                        {Way::Pasted, "pasted"},
+                                        {Way::PastedFromMenu, "pasted from the menu"},
+                                        {Way::Dropped, "dropped"}})
+            QTest::addRow("%s, %s", field, name) << QString::fromLatin1(field) << way;
+    }
+}
+
+// An address copied from a letter, with every kind of break and one after its last line.
+void FieldInputTest::lineBreaksAsTheyComeIn()
+{
+    QFETCH(QString, field);
+    QFETCH(Way, way);
+    FormFixture fixture;
+    QWidget* control = Focus(fixture, field);
+    fixture.type(u"Аб "_s);
+
+    Enter(fixture, control, way, u"г. Тверь,\r\nул. Ленина,\nд. 5\rкв. ө\r\n"_s);
+    const passport::TPassport record = form::ReadForm(fixture.form().controls());
+    const auto entry =
+        std::find_if(passport::kFields.begin(), passport::kFields.end(),
+                     [&](const passport::Entry& e) { return e.name == field.toStdString(); });
+    const std::string& value = record.*entry->text;
+    const QLabel* label = Notice(fixture.form());
+    if (qobject_cast<QLineEdit*>(control)) {
+        QCOMPARE(TextOf(control), u"Аб г. Тверь, ул. Ленина, д. 5 кв. ? "_s);
+        QCOMPARE(CursorOf(control), TextOf(control).size());
+        const QString notice = u"Символ «ө» нельзя сохранить в паспорте и заменён на «?». "
+                               u"Переводы строки заменены пробелами: в этом поле одна строка"_s;
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->text(), notice);
+        QCOMPARE(Description(control), notice);
+    } else {
+        // A memo keeps its lines, and the file gets each break as CR LF.
+        QCOMPARE(TextOf(control), u"Аб г. Тверь,\nул. Ленина,\nд. 5\nкв. ?\n"_s);
+        QCOMPARE(QString::fromStdString(passport::Cp1251ToUtf8(value)),
+                 u"Аб г. Тверь,\r\nул. Ленина,\r\nд. 5\r\nкв. ?\r\n"_s);
+        QCOMPARE(label->text(), u"Символ «ө» нельзя сохранить в паспорте и заменён на «?»"_s);
+    }
+    QVERIFY(passport::ReadPassport(passport::FormatPassportFile(record)).problems.empty());
+}
+
+// Whatever sets an edit box's text, the box holds no break; the notice stands by the field that
+// has the focus.
+void FieldInputTest::lineBreakSetByCode()
+{
+    FormFixture fixture;
+    auto* surname = qobject_cast<QLineEdit*>(Focus(fixture, u"tchf"_s));
+    surname->setText(u"Петрова\n"_s);
+    QCOMPARE(surname->text(), u"Петрова "_s);
+    QCOMPARE(Notice(fixture.form())->text(),
+             u"Перевод строки заменён пробелом: в этом поле одна строка"_s);
+    auto* name = Named<QLineEdit>(fixture.form(), "tchi");
+    name->setText(u"Мария\r\nИвановна"_s);
+    QCOMPARE(name->text(), u"Мария Ивановна"_s);
+    QCOMPARE(Description(name), QString());
+}
+
+void FieldInputTest::noticeGoesWithTheFocus()
 {
     FormFixture fixture;
     QWidget* title = Focus(fixture, u"Title"_s);
@@ -264,14 +335,14 @@ void Cp1251InputTest::noticeGoesWithTheFocus()
              u"Символ «ә» нельзя сохранить в паспорте и заменён на «?»"_s);
 }
 
-void Cp1251InputTest::undoAndCursorAsForAnyLetter_data()
+void FieldInputTest::undoAndCursorAsForAnyLetter_data()
 {
     QTest::addColumn<QString>("field");
     QTest::newRow("edit box") << "pubaddress";
     QTest::newRow("memo") << "descr2";
 }
 
-void Cp1251InputTest::undoAndCursorAsForAnyLetter()
+void FieldInputTest::undoAndCursorAsForAnyLetter()
 {
     // The same keys with "х" in place of "ө" must give the same states, "?" for "х".
     QFETCH(QString, field);
@@ -299,7 +370,7 @@ void Cp1251InputTest::undoAndCursorAsForAnyLetter()
     QCOMPARE(run(u"ө"_s), run(u"х"_s));
 }
 
-void Cp1251InputTest::preeditIsShownAsComposed()
+void FieldInputTest::preeditIsShownAsComposed()
 {
     FormFixture fixture;
     auto* edit = qobject_cast<QLineEdit*>(Focus(fixture, u"Title"_s));
@@ -314,7 +385,7 @@ void Cp1251InputTest::preeditIsShownAsComposed()
     QCOMPARE(edit->text(), u"?"_s);
 }
 
-void Cp1251InputTest::savedAsTheFieldShows()
+void FieldInputTest::savedAsTheFieldShows()
 {
     FormFixture fixture;
     Focus(fixture, u"Title"_s);
@@ -328,5 +399,5 @@ void Cp1251InputTest::savedAsTheFieldShows()
     QCOMPARE(record.descr1, std::string("\xCA\xF0\xFB\xEB\xFC\xFF\r\n?\xF2\xE5"));
 }
 
-QTEST_MAIN(Cp1251InputTest)
-#include "cp1251_input_test.moc"
+QTEST_MAIN(FieldInputTest)
+#include "field_input_test.moc"
