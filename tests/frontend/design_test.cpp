@@ -111,9 +111,12 @@ TEST(Design, AccessibleNamesAreTheLabelsAndNeverShared)
         EXPECT_FALSE(name.empty()) << field.name;
         EXPECT_TRUE(names.insert(name).second) << field.name;
     }
-    EXPECT_EQ(AccessibleName(Designed("ID")), u"Идентификатор работы:");
+    EXPECT_EQ(AccessibleName(Designed("ID")), u"Идентификатор работы");
+    EXPECT_EQ(AccessibleName(Designed("Title")), u"1.1. Название работы");
     EXPECT_EQ(AccessibleName(Designed("c2f")), u"Участник 2: Фамилия");
-    EXPECT_EQ(AccessibleName(Designed("rsub3")), u"3. Техническое творчество");
+    EXPECT_EQ(AccessibleName(Designed("tcho")), u"Руководитель: Отчество");
+    EXPECT_EQ(AccessibleName(Designed("rsub3")), u"Раздел фестиваля: 3. Техническое творчество");
+    EXPECT_EQ(AccessibleName(Designed("Button1")), u"Записать файл с электронным паспортом работы");
     EXPECT_EQ(AccessibleName(Designed("Label2")), u"");
 }
 

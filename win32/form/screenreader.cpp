@@ -44,8 +44,16 @@ void AnnotateForScreenReaders(const TForm1& form, const std::vector<HWND>& handl
     const auto controls = frontend::DesignedControls();
     for (std::size_t i = 0; i < handles.size(); ++i) {
         const frontend::Control& control = controls[i];
-        if (control.kind == frontend::Kind::Edit || control.kind == frontend::Kind::Memo)
+        switch (control.kind) {
+        case frontend::Kind::Edit:
+        case frontend::Kind::Memo:
+        case frontend::Kind::Radio:
+        case frontend::Kind::Check:
             Annotate(handles[i], PROPID_ACC_NAME, form.accessibleName(control));
+            break;
+        default:
+            break;
+        }
     }
 }
 

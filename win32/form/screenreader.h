@@ -12,8 +12,8 @@ namespace winform {
 class TForm1;
 
 // Annotates every entry control among `handles` (the form's windows by design index) with its
-// name. Where the system offers no annotations, a field keeps the name that the label created
-// just before it gives it.
+// name. Where the system offers no annotations, an edit box or memo keeps the name that the label
+// created just before it gives it, and a button its caption.
 void AnnotateForScreenReaders(const TForm1& form, const std::vector<HWND>& handles);
 
 // Gives `window` a description that a screen reader reads out after its name (a notice beside

@@ -7,11 +7,12 @@
 
 namespace frontend {
 
-// The accessible name of `control`: a radio button's, check box's or push button's is its
-// caption; a field's is the caption of the label that names it. A field whose caption
-// ("Фамилия:", "E-mail:", "Почтовый адрес:") stands beside other fields as well is named after
-// its block and its caption, "Участник 2: Фамилия", so that a listener knows which one has the
-// focus. Empty for a control that no text names.
+// The name by which screen readers call a control, by one rule for every field: its caption (the
+// label that names it, or a radio button's, check box's or push button's own text) without a
+// closing colon, and for a field that stands in a block of several fields under one heading, the
+// block first: "Руководитель: Отчество", "Участник 2: Фамилия", "Раздел фестиваля: 3. Техническое
+// творчество". So a listener knows whose field has the focus, however many fields share a
+// caption. Empty for a control that no caption names.
 std::u16string AccessibleName(const Control& control);
 
 } // namespace frontend
