@@ -284,8 +284,9 @@ int main()
         entry += "}";
         entry += std::string(", \"shown\": ") + (ShownUpTo(window, root) ? "true" : "false");
         if (TakesFocus(kind) && kind != "Pages") {
+            // What the form annotates the field with; a push button keeps its caption.
             const std::wstring accessible =
-                kind == "Edit" || kind == "Memo" ? form.accessibleName(control) : TextOf(window);
+                kind == "Button" ? TextOf(window) : form.accessibleName(control);
             entry += ", \"accessibleName\": " + Json(accessible);
         }
         entry += "}";
