@@ -7,8 +7,10 @@
 #include "frontend/authorship.h"
 #include "frontend/focus.h"
 #include "frontend/formdata.h"
+#include "notice.h"
 #include "passport/check.h"
 #include "screenreader.h"
+#include "winform/openpassport.h"
 #include "winshell/application.h"
 #include "winshell/messagebox.h"
 #include "winshell/text.h"
@@ -32,6 +34,9 @@ constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kImageClass[] = L"TImage";
 constexpr wchar_t kPageClass[] = L"TTabSheet";
 constexpr wchar_t kPanelClass[] = L"TPanel";
+
+// Posted to the window for the work that waits until it is shown.
+constexpr UINT kShownMessage = WM_APP + 1;
 
 const Control& DesignedAt(std::size_t index)
 {
@@ -198,6 +203,7 @@ TForm1::TForm1()
     winshell::RegisterHandledClass(kPageClass, 0, face);
     winshell::RegisterHandledClass(kPanelClass, CS_HREDRAW | CS_VREDRAW, face);
     createControls();
+    notice_ = std::make_unique<FieldNotice>(*this);
     GuardFields(*this);
     layOut();
     showPage(0);
@@ -210,6 +216,7 @@ TForm1::TForm1()
 TForm1::~TForm1()
 {
     ForgetScreenReaderNames(handles_);
+    notice_.reset();
     destroyWindow();
     if (Form1 == this)
         Form1 = nullptr;
@@ -438,6 +445,26 @@ std::wstring TForm1::accessibleName(const Control& control) const
     return winshell::Wide(frontend::AccessibleName(control));
 }
 
+void TForm1::whenShown(std::function<void()> action)
+{
+    whenShown_.push_back(std::move(action));
+    PostMessageW(window(), kShownMessage, 0, 0);
+}
+
+// One passport file dropped anywhere on the window, its fields included, is opened; a drop of
+// several files, or of something else, does nothing.
+void TForm1::drop(HDROP drop)
+{
+    std::wstring path;
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    }
+    DragFinish(drop);
+    if (!path.empty())
+        OpenDroppedFile(*this, path);
+}
+
 bool TForm1::command(HWND control, int code)
 {
     const Control* designed = controlOf(control);
@@ -500,8 +527,24 @@ LRESULT TForm1::drawSaveButton(const DRAWITEMSTRUCT& item)
     return TRUE;
 }
 
-bool TForm1::filterMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool TForm1::filterMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (target == window()) {
+        if (message == kShownMessage) {
+            UpdateWindow(window());
+            std::vector<std::function<void()>> actions;
+            actions.swap(whenShown_);
+            for (const std::function<void()>& action : actions)
+                action();
+            result = 0;
+            return true;
+        }
+        if (message == WM_DROPFILES) {
+            drop(reinterpret_cast<HDROP>(wParam));
+            result = 0;
+            return true;
+        }
+    }
     switch (message) {
     case WM_COMMAND:
         if (lParam != 0 && command(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) {
@@ -517,8 +560,15 @@ bool TForm1::filterMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRE
         return false;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
-        // Labels, radio buttons and the check box in the window's colours.
         auto* dc = reinterpret_cast<HDC>(wParam);
+        // The notice in a tooltip's colours.
+        if (notice_ && reinterpret_cast<HWND>(lParam) == notice_->window()) {
+            SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+            result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+            return true;
+        }
+        // Labels, radio buttons and the check box in the window's colours.
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));

@@ -1,30 +1,62 @@
 #include "winshell/openfile.h"
 
-#include "passport/file.h"
-#include "passport/io_codes.h"
 #include "passport/read.h"
-#include "passport/windows_file_system.h"
-#include "winshell/text.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 #include <windows.h>
 
 namespace winshell {
 
 namespace {
 
-[[noreturn]] void ThrowLastError()
+using frontend::OpenFileError;
+using Cause = OpenFileError::Cause;
+
+// The words for the failures of the system that opening or reading a file can meet besides
+// those with a cause of their own.
+std::string SystemWords(DWORD error)
 {
-    throw passport::IOError(passport::CodeOfWindowsError(GetLastError()));
+    static constexpr std::array<std::pair<DWORD, std::string_view>, 9> kWords{{
+        {ERROR_SHARING_VIOLATION, "файл занят другой программой"},
+        {ERROR_LOCK_VIOLATION, "часть файла занята другой программой"},
+        {ERROR_NOT_READY, "устройство не готово"},
+        {ERROR_CRC, "ошибка чтения: носитель повреждён"},
+        {ERROR_IO_DEVICE, "ошибка ввода-вывода: носитель повреждён или отключён"},
+        {ERROR_FILENAME_EXCED_RANGE, "слишком длинное имя"},
+        {ERROR_TOO_MANY_OPEN_FILES, "открыто слишком много файлов"},
+        {ERROR_NOT_ENOUGH_MEMORY, "не хватает памяти"},
+        {ERROR_NETNAME_DELETED, "сетевой диск больше недоступен"},
+    }};
+    for (const auto& [known, words] : kWords) {
+        if (known == error)
+            return std::string(words);
+    }
+    return "системная ошибка Windows с кодом " + std::to_string(error);
 }
 
-// The reader's own words for such a file, as a sentence of the shell's reports (UTF-8).
-std::string TooLargeSentence()
+[[noreturn]] void ThrowLastError(const std::wstring& path)
 {
-    std::wstring sentence = FromCp1251(passport::FileTooLargeMessage());
-    if (!sentence.empty())
-        CharUpperBuffW(sentence.data(), 1);
-    return ToUtf8(sentence);
+    const DWORD error = GetLastError();
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        throw OpenFileError(Cause::Missing);
+    case ERROR_ACCESS_DENIED: {
+        // Windows refuses to open a folder as a file with the same code as a file it may not
+        // read.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            throw OpenFileError(Cause::Folder);
+        throw OpenFileError(Cause::NoAccess);
+    }
+    default:
+        throw OpenFileError(Cause::Failed, SystemWords(error));
+    }
 }
 
 class Handle {
@@ -46,25 +78,21 @@ private:
 
 } // namespace
 
-FileTooLargeError::FileTooLargeError() : std::runtime_error(TooLargeSentence()) {}
-
 std::string ReadPassportBytes(const std::wstring& path)
 {
-    // Without backup semantics a folder does not open: Windows refuses it with code 5, as the
-    // save refuses a folder in a passport's place.
     const Handle file(CreateFileW(path.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
-        ThrowLastError();
+        ThrowLastError(path);
     // A pipe, a console or another device is no passport.
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        throw passport::IOError(passport::io_code::kAccessDenied);
+        throw OpenFileError(Cause::NotAFile);
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size))
-        ThrowLastError();
+        ThrowLastError(path);
     if (static_cast<std::uintmax_t>(size.QuadPart) > passport::kMaxPassportFileSize)
-        throw FileTooLargeError();
+        throw OpenFileError(Cause::TooLarge);
 
     // One byte more than a passport may have tells a file that has grown since its size was
     // taken.
@@ -76,13 +104,13 @@ std::string ReadPassportBytes(const std::wstring& path)
         DWORD read = 0;
         const auto want = static_cast<DWORD>(std::min(sizeof chunk, limit - bytes.size()));
         if (!ReadFile(file.get(), chunk, want, &read, nullptr))
-            ThrowLastError();
+            ThrowLastError(path);
         if (read == 0)
             break;
         bytes.append(chunk, read);
     }
     if (bytes.size() > passport::kMaxPassportFileSize)
-        throw FileTooLargeError();
+        throw OpenFileError(Cause::TooLarge);
     return bytes;
 }
 

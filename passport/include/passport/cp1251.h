@@ -76,11 +76,12 @@ template <Utf8Literal S>
 inline constexpr auto kEncoded = [] {
     std::array<char, EncodedSize<S>()> out{};
     std::size_t pos = 0;
-    for (auto& byte : out) {
+    // Not named "byte", which Windows' headers declare as a type.
+    for (auto& encoded : out) {
         const int b = ByteOf(NextCodePoint(S.view(), pos));
         if (b < 0)
             throw "character outside Windows-1251"; // not a constant expression: the build stops
-        byte = static_cast<char>(b);
+        encoded = static_cast<char>(b);
     }
     return out;
 }();

@@ -10,9 +10,12 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    // A desktop of its own: the tests run side by side in one wine server, and the active window
-    // and the keyboard focus belong to a desktop.
+    // A window station and a desktop of its own: the tests run side by side in one wine server,
+    // and the clipboard belongs to a window station, the active window and the keyboard focus to
+    // a desktop.
     const std::wstring name = L"winform-tests-" + std::to_wstring(GetCurrentProcessId());
+    if (HWINSTA station = CreateWindowStationW(name.c_str(), 0, WINSTA_ALL_ACCESS, nullptr))
+        SetProcessWindowStation(station);
     if (HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr))
         SetThreadDesktop(desktop);
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),

@@ -6,14 +6,18 @@
 #include "frontend/design.h"
 #include "winshell/designedwindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace winform {
 
+class FieldNotice;
 class WindowFonts;
 
 // Each control's window carries an id of its place in the design, from this number on, by which
@@ -68,6 +72,14 @@ public:
     // The form's fonts, as its controls are drawn in at the window's density.
     const WindowFonts& fonts() const { return *fonts_; }
 
+    // The notice beside a field that tells what the field changed in the text that came in.
+    FieldNotice& fieldNotice() { return *notice_; }
+
+    // Runs `action` once, from the message loop, after the window has been shown and painted: a
+    // message box asked for as the program starts then stands over the window instead of before
+    // it.
+    void whenShown(std::function<void()> action);
+
 protected:
     bool filterMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT& result) override;
@@ -82,6 +94,7 @@ private:
     void layOut();
     void placeLabel(const frontend::Control& label);
     bool command(HWND control, int code);
+    void drop(HDROP drop);
     bool notify(const NMHDR& header);
     LRESULT drawSaveButton(const DRAWITEMSTRUCT& item);
     void focusControl(const frontend::Control& control, frontend::FocusReason reason);
@@ -90,6 +103,8 @@ private:
     std::unique_ptr<Parts> parts_;
     std::unique_ptr<Win32Controls> controls_;
     std::vector<HWND> handles_;
+    std::unique_ptr<FieldNotice> notice_;
+    std::vector<std::function<void()>> whenShown_;
 };
 
 // The program's one form, through which its handlers reach the controls. It is set as soon as
