@@ -1,6 +1,7 @@
 // Reading the form into a record and filling it from one, and the authorship switch.
 #include "frontend/authorship.h"
 #include "frontend/formdata.h"
+#include "frontend/title.h"
 #include "memory_controls.h"
 #include "passport/cp1251.h"
 #include "sample_passports.h"
@@ -108,6 +109,27 @@ TEST(Authorship, EachKindShowsItsPanelAndKeepsEveryText)
     EXPECT_TRUE(controls.hidden(Designed("Panel2")));
     EXPECT_EQ(controls.text(Designed("indf")), u"Иванов");
     EXPECT_EQ(controls.text(Designed("colname")), u"Кружок");
+}
+
+// Lower case as far as these tests need it: Latin and Russian capitals.
+std::u16string Lower(std::u16string_view text)
+{
+    std::u16string lower(text);
+    for (char16_t& c : lower) {
+        if ((c >= u'A' && c <= u'Z') || (c >= u'\u0410' && c <= u'\u042F'))
+            c = static_cast<char16_t>(c + 0x20);
+    }
+    return lower;
+}
+
+TEST(Title, IsTheFileNameCutAtItsFirstFullStopWithItsFirstLetterAsItIs)
+{
+    EXPECT_EQ(ApplicationTitle(u"C:\\Games\\ENTRY.EXE", Lower), u"Entry");
+    EXPECT_EQ(ApplicationTitle(u"C:\\Entry.new.exe", Lower), u"Entry");
+    EXPECT_EQ(ApplicationTitle(u"/usr/bin/eNTRY.exe", Lower), u"entry");
+    EXPECT_EQ(ApplicationTitle(u"C:\\A.B/C.D\\ПАСПОРТ.exe", Lower), u"Паспорт");
+    EXPECT_EQ(ApplicationTitle(u"/opt/.hidden", Lower), u"");
+    EXPECT_EQ(ApplicationTitle(u"/opt/\U0001D400BC.exe", Lower), u"\U0001D400bc");
 }
 
 } // namespace

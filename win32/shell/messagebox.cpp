@@ -107,6 +107,16 @@ void ShowMessageBox(const std::string& text, const std::string& caption, unsigne
     ShowBox(text, caption, flags | MB_OK);
 }
 
+void ShowOwnerlessBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    if (Sink()) {
+        Sink()(text, caption, flags);
+        return;
+    }
+    MessageBoxW(nullptr, BoxText(text).c_str(), FromCp1251(caption).c_str(),
+                flags | MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
 bool AskYesNo(const std::string& text, const std::string& caption)
 {
     if (QuestionSink())

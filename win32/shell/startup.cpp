@@ -55,8 +55,8 @@ void ShowStartupError(const std::exception_ptr& error, const void* address)
     // On standard error as well, where a test or a console started the program.
     std::fprintf(stderr, "%s\n%s\n", text.heading.c_str(), text.message.c_str());
     std::fflush(stderr);
-    const std::wstring box = FromUtf8(text.heading) + L"\r\n" + FromUtf8(text.message);
-    MessageBoxW(nullptr, box.c_str(), L"Application Error", MB_ICONERROR | MB_OK | MB_TASKMODAL);
+    ShowOwnerlessBox(ToCp1251(FromUtf8(text.heading + "\r" + text.message)), "Application Error",
+                     passport::kIconError);
 }
 
 // The program's title for the boxes that answer its command line, before an application object
@@ -88,7 +88,12 @@ std::vector<std::string> CommandLineArguments()
 
 int RunProgram(HINSTANCE module, const ProgramWindowFactory& createMainWindow)
 {
-    const std::vector<std::string> args = CommandLineArguments();
+    return RunProgram(module, CommandLineArguments(), createMainWindow);
+}
+
+int RunProgram(HINSTANCE module, const std::vector<std::string>& args,
+               const ProgramWindowFactory& createMainWindow)
+{
     std::vector<const char*> pointers;
     for (const std::string& arg : args)
         pointers.push_back(arg.c_str());

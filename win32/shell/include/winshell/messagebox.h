@@ -20,6 +20,10 @@ inline constexpr unsigned kIconWarning = 48;
 // control that had the focus get it back. Fits passport::MessageBoxFn.
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
+// A box that no window of the program owns, with one OK button: the report of a start that
+// failed, before the program has a window. Through the same sink as ShowMessageBox.
+void ShowOwnerlessBox(const std::string& text, const std::string& caption, unsigned flags);
+
 // Asks a question with Yes and No buttons and the question icon, and gives whether the user
 // answered Yes. No is the default button. Text, caption, modality, ownership and focus are as for
 // ShowMessageBox.

@@ -25,6 +25,10 @@ using ProgramWindowFactory =
 // window, and the result is 1.
 int RunProgram(HINSTANCE module, const ProgramWindowFactory& createMainWindow);
 
+// The same for the arguments given (UTF-8), in place of the process's own command line.
+int RunProgram(HINSTANCE module, const std::vector<std::string>& args,
+               const ProgramWindowFactory& createMainWindow);
+
 // The command line that the program was started with, in UTF-8, after the program's name.
 std::vector<std::string> CommandLineArguments();
 
