@@ -1,6 +1,7 @@
 // The Tab sequences of every page and state, and the page switch by Ctrl+Tab, as both front ends
 // run them.
 #include "case_name.h"
+#include "focus_sequences.h"
 #include "frontend/focus.h"
 #include "memory_controls.h"
 
@@ -12,28 +13,15 @@ namespace frontend {
 namespace {
 
 using frontendtest::MemoryControls;
-using Names = std::vector<std::string_view>;
+using Names = passport::testing::Stops;
 
-const Names kPage1 = {"Title", "descr1", "descr2", "techno", "pubaddress", "pubemail", "pubphone"};
-const Names kIndividual = {"indf", "indi", "indc"};
-const Names kCollective = {"colname", "coldescr", "c1f", "c1i", "c1c", "c3f", "c5f",
-                           "c3i",     "c5i",      "c3c", "c5c", "c2f", "c2i", "c2c",
-                           "c4f",     "c4i",      "c4c", "c6f", "c6i", "c6c"};
-const Names kPage3 = {"tchindex",   "tchf",     "tchi",     "tcho",
-                      "tchaddress", "tchphone", "tchemail", "tchjob"};
-const Names kPage4 = {"schname", "schdir", "schindex", "schaddress", "schphone", "schemail"};
-
-Names operator+(Names a, const Names& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The window's whole round from the tab strip, given the stops of the page shown.
-Names Cycle(const Names& page)
-{
-    return Names{"PageControl1"} + page + Names{"ID", "Button1", "PageControl1"};
-}
+using passport::testing::FocusCycle;
+using passport::testing::kCollectiveStops;
+using passport::testing::kIndividualStops;
+using passport::testing::kPage1Stops;
+using passport::testing::kPage3Stops;
+using passport::testing::kPage4Stops;
+using passport::testing::operator+;
 
 struct Case {
     const char* name;
@@ -56,11 +44,11 @@ TEST_P(Sequence, TabWalksItAndShiftTabWalksItBack)
 
     for (const bool forward : {true, false}) {
         const Control* at = &Designed("PageControl1");
-        Names walked{at->name};
+        Names walked{std::string(at->name)};
         for (std::size_t i = 1; i < c.expected.size(); ++i) {
             at = NextFocusStop(controls, at, forward);
             ASSERT_NE(at, nullptr);
-            walked.push_back(at->name);
+            walked.emplace_back(at->name);
         }
         Names expected = c.expected;
         if (!forward)
@@ -71,14 +59,16 @@ TEST_P(Sequence, TabWalksItAndShiftTabWalksItBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, Sequence,
-    testing::Values(Case{"page1_no_section", 0, "", Cycle(kPage1 + Names{"addsub"})},
-                    Case{"page1_section5", 0, "rsub5", Cycle(kPage1 + Names{"rsub5", "addsub"})},
-                    Case{"page1_section1", 0, "rsub1", Cycle(kPage1 + Names{"rsub1", "addsub"})},
-                    Case{"page1_section7", 0, "rsub7", Cycle(kPage1 + Names{"rsub7", "addsub"})},
-                    Case{"page2_neither_kind", 1, "", Cycle(kIndividual + kCollective)},
-                    Case{"page2_individual", 1, "rind", Cycle(Names{"rind"} + kIndividual)},
-                    Case{"page2_collective", 1, "rcol", Cycle(Names{"rcol"} + kCollective)},
-                    Case{"page3", 2, "", Cycle(kPage3)}, Case{"page4", 3, "", Cycle(kPage4)}),
+    testing::Values(
+        Case{"page1_no_section", 0, "", FocusCycle(kPage1Stops + Names{"addsub"})},
+        Case{"page1_section5", 0, "rsub5", FocusCycle(kPage1Stops + Names{"rsub5", "addsub"})},
+        Case{"page1_section1", 0, "rsub1", FocusCycle(kPage1Stops + Names{"rsub1", "addsub"})},
+        Case{"page1_section7", 0, "rsub7", FocusCycle(kPage1Stops + Names{"rsub7", "addsub"})},
+        Case{"page2_neither_kind", 1, "", FocusCycle(kIndividualStops + kCollectiveStops)},
+        Case{"page2_individual", 1, "rind", FocusCycle(Names{"rind"} + kIndividualStops)},
+        Case{"page2_collective", 1, "rcol", FocusCycle(Names{"rcol"} + kCollectiveStops)},
+        Case{"page3", 2, "", FocusCycle(kPage3Stops)},
+        Case{"page4", 3, "", FocusCycle(kPage4Stops)}),
     passport::testing::CaseName());
 
 TEST(Focus, FromNoControlTabReachesTheTabStripAndShiftTabTheSaveButton)

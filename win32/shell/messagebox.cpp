@@ -3,25 +3,12 @@
 #include "winshell/application.h"
 #include "winshell/text.h"
 
-#include <utility>
 #include <vector>
 #include <windows.h>
 
 namespace winshell {
 
 namespace {
-
-passport::MessageBoxFn& Sink()
-{
-    static passport::MessageBoxFn sink;
-    return sink;
-}
-
-QuestionAnswer& QuestionSink()
-{
-    static QuestionAnswer sink;
-    return sink;
-}
 
 // The program's windows that take input while no box stands; they take none while one does,
 // and get it back, and the focus, when it closes.
@@ -100,8 +87,8 @@ std::wstring BoxText(const std::string& text)
 
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
-    if (Sink()) {
-        Sink()(text, caption, flags);
+    if (const passport::MessageBoxFn& sink = frontend::MessageBoxSink()) {
+        sink(text, caption, flags);
         return;
     }
     ShowBox(text, caption, flags | MB_OK);
@@ -109,8 +96,8 @@ void ShowMessageBox(const std::string& text, const std::string& caption, unsigne
 
 void ShowOwnerlessBox(const std::string& text, const std::string& caption, unsigned flags)
 {
-    if (Sink()) {
-        Sink()(text, caption, flags);
+    if (const passport::MessageBoxFn& sink = frontend::MessageBoxSink()) {
+        sink(text, caption, flags);
         return;
     }
     MessageBoxW(nullptr, BoxText(text).c_str(), FromCp1251(caption).c_str(),
@@ -119,27 +106,9 @@ void ShowOwnerlessBox(const std::string& text, const std::string& caption, unsig
 
 bool AskYesNo(const std::string& text, const std::string& caption)
 {
-    if (QuestionSink())
-        return QuestionSink()(text, caption);
+    if (const QuestionAnswer& answer = frontend::QuestionSink())
+        return answer(text, caption);
     return ShowBox(text, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-}
-
-ScopedMessageBoxSink::ScopedMessageBoxSink(passport::MessageBoxFn sink)
-    : previous_(std::exchange(Sink(), std::move(sink)))
-{}
-
-ScopedMessageBoxSink::~ScopedMessageBoxSink()
-{
-    Sink() = std::move(previous_);
-}
-
-ScopedQuestionSink::ScopedQuestionSink(QuestionAnswer answer)
-    : previous_(std::exchange(QuestionSink(), std::move(answer)))
-{}
-
-ScopedQuestionSink::~ScopedQuestionSink()
-{
-    QuestionSink() = std::move(previous_);
 }
 
 } // namespace winshell

@@ -104,14 +104,8 @@ def main():
 
         if not (folder / "550123.txt").exists():
             raise xsession.Failure(f"no 550123.txt in {folder}, the menu entry's folder")
-        saved = (folder / "550123.txt").read_bytes()
-        if saved != expected:
-            for number, (got, want) in enumerate(zip(saved.split(b"\r\n"),
-                                                     expected.split(b"\r\n")), 1):
-                if got != want:
-                    raise xsession.Failure(f"line {number} of 550123.txt is "
-                                           f"{got.decode('cp1251')!r}, not {want.decode('cp1251')!r}")
-            raise xsession.Failure("550123.txt differs from the expected file in its length")
+        xsession.expect_same_passport((folder / "550123.txt").read_bytes(), expected,
+                                      "550123.txt")
     print("ok   the typed passport was saved byte for byte")
 
 

@@ -1,6 +1,7 @@
 // The controls as built: each designed control is a window of its kind at its place, with its
 // caption and font, and the window is framed as designed.
 #include "form_fixture.h"
+#include "form_windows.h"
 #include "frontend/design.h"
 #include "passport/entries.h"
 
@@ -13,46 +14,9 @@ namespace {
 using frontend::Control;
 using frontend::Kind;
 
-std::wstring ClassOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 LONG_PTR StyleOf(HWND window)
 {
     return GetWindowLongPtrW(window, GWL_STYLE);
-}
-
-// The kind of control that a window is, told from its class and style alone.
-Kind KindOfWindow(HWND window)
-{
-    const std::wstring name = ClassOf(window);
-    const LONG_PTR style = StyleOf(window);
-    if (name == L"Edit")
-        return (style & ES_MULTILINE) ? Kind::Memo : Kind::Edit;
-    if (name == L"Button") {
-        switch (style & BS_TYPEMASK) {
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return Kind::Radio;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            return Kind::Check;
-        default:
-            return Kind::Button;
-        }
-    }
-    if (name == L"Static")
-        return Kind::Label;
-    if (name == WC_TABCONTROLW)
-        return Kind::Pages;
-    if (name == L"TTabSheet")
-        return Kind::Page;
-    if (name == L"TPanel")
-        return Kind::Panel;
-    return Kind::Image;
 }
 
 LOGFONTW FontOf(HWND window)

@@ -5,6 +5,7 @@
 // the window's caption and the banner's pixels.
 //   winform_tree_dump.exe
 #include "fonts.h"
+#include "form_windows.h"
 #include "winform/form1.h"
 #include "winshell/application.h"
 #include "winshell/text.h"
@@ -23,42 +24,11 @@ namespace {
 using frontend::Control;
 using frontend::Kind;
 
-std::wstring ClassOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 std::string KindOf(HWND window)
 {
-    const std::wstring name = ClassOf(window);
-    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    if (name == L"Edit")
-        return (style & ES_MULTILINE) ? "Memo" : "Edit";
-    if (name == L"Button") {
-        switch (style & BS_TYPEMASK) {
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return "Radio";
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            return "Check";
-        default:
-            return "Button";
-        }
-    }
-    if (name == L"Static")
-        return "Label";
-    if (name == WC_TABCONTROLW)
-        return "Pages";
-    if (name == L"TTabSheet")
-        return "Page";
-    if (name == L"TPanel")
-        return "Panel";
-    if (name == L"TImage")
-        return "Image";
-    return "Unknown";
+    static constexpr const char* kNames[] = {"Image", "Label",  "Edit",  "Memo", "Radio",
+                                             "Check", "Button", "Pages", "Page", "Panel"};
+    return kNames[static_cast<int>(winformtest::KindOfWindow(window))];
 }
 
 std::wstring TextOf(HWND window)
@@ -207,9 +177,7 @@ int PageIndex(HWND pages, const std::wstring& caption)
 int main()
 {
     _setmode(_fileno(stdout), _O_BINARY);
-    const std::wstring name = L"winform-tree-" + std::to_wstring(GetCurrentProcessId());
-    if (HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr))
-        SetThreadDesktop(desktop);
+    winformtest::UseDesktopOfItsOwn(L"winform-tree");
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                        ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&classes);

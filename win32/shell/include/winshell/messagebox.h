@@ -1,6 +1,7 @@
 // The program's modal message box, MessageBoxW.
 #pragma once
 
+#include "frontend/boxsink.h"
 #include "passport/check.h"
 
 #include <functional>
@@ -33,32 +34,10 @@ bool AskYesNo(const std::string& text, const std::string& caption);
 // system's box breaks lines at LF.
 std::wstring BoxText(const std::string& text);
 
-// While it lives, ShowMessageBox hands its arguments to `sink` instead of showing a box, so that
-// a test can see what would be shown without a modal loop. Sinks nest.
-class ScopedMessageBoxSink {
-public:
-    explicit ScopedMessageBoxSink(passport::MessageBoxFn sink);
-    ~ScopedMessageBoxSink();
-    ScopedMessageBoxSink(const ScopedMessageBoxSink&) = delete;
-    ScopedMessageBoxSink& operator=(const ScopedMessageBoxSink&) = delete;
-
-private:
-    passport::MessageBoxFn previous_;
-};
-
-using QuestionAnswer = std::function<bool(const std::string& text, const std::string& caption)>;
-
-// While it lives, AskYesNo hands its arguments to `answer` and gives its result, instead of
-// showing a box. Sinks nest.
-class ScopedQuestionSink {
-public:
-    explicit ScopedQuestionSink(QuestionAnswer answer);
-    ~ScopedQuestionSink();
-    ScopedQuestionSink(const ScopedQuestionSink&) = delete;
-    ScopedQuestionSink& operator=(const ScopedQuestionSink&) = delete;
-
-private:
-    QuestionAnswer previous_;
-};
+// While one lives, the boxes hand their arguments to a test's sink instead of showing a box
+// (frontend/boxsink.h).
+using frontend::QuestionAnswer;
+using frontend::ScopedMessageBoxSink;
+using frontend::ScopedQuestionSink;
 
 } // namespace winshell
