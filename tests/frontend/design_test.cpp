@@ -3,6 +3,7 @@
 #include "frontend/accessiblenames.h"
 #include "frontend/design.h"
 #include "frontend/formdata.h"
+#include "frontend/labels.h"
 #include "passport/entries.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,27 @@ TEST(Design, AccessibleNamesAreTheLabelsAndNeverShared)
     EXPECT_EQ(AccessibleName(Designed("rsub3")), u"Раздел фестиваля: 3. Техническое творчество");
     EXPECT_EQ(AccessibleName(Designed("Button1")), u"Записать файл с электронным паспортом работы");
     EXPECT_EQ(AccessibleName(Designed("Label2")), u"");
+}
+
+// A label wider in its face than designed moves left, clear of the field it names, and only then.
+TEST(Design, ALabelKeepsClearOfItsFieldOnTheSameLine)
+{
+    const Rect field{100, 20, 80, 21};
+    const struct {
+        Rect label;
+        int left;
+    } cases[] = {
+        {{40, 24, 50, 13}, 40},   // ends before the field
+        {{40, 24, 60, 13}, 40},   // ends right against it, as the design sets some
+        {{40, 24, 75, 13}, 25},   // runs 15 pixels into it
+        {{10, 24, 200, 13}, 0},   // never beyond the parent's edge
+        {{40, 41, 75, 13}, 40},   // below the field
+        {{40, 7, 75, 13}, 40},    // above it
+        {{120, 24, 75, 13}, 120}, // to its right
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeftClearOfField(c.label, field), c.left)
+            << c.label.left << ',' << c.label.top << ' ' << c.label.width;
 }
 
 TEST(Design, AMissingNameIsAProgrammingError)

@@ -15,22 +15,7 @@ namespace {
 using frontendtest::MemoryControls;
 using Names = passport::testing::Stops;
 
-using passport::testing::FocusCycle;
-using passport::testing::kCollectiveStops;
-using passport::testing::kIndividualStops;
-using passport::testing::kPage1Stops;
-using passport::testing::kPage3Stops;
-using passport::testing::kPage4Stops;
-using passport::testing::operator+;
-
-struct Case {
-    const char* name;
-    int page;
-    std::string_view choice; // the radio button chosen first, if any
-    Names expected;
-
-    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-};
+using Case = passport::testing::SequenceCase;
 
 class Sequence : public testing::TestWithParam<Case> {};
 
@@ -57,19 +42,8 @@ TEST_P(Sequence, TabWalksItAndShiftTabWalksItBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, Sequence,
-    testing::Values(
-        Case{"page1_no_section", 0, "", FocusCycle(kPage1Stops + Names{"addsub"})},
-        Case{"page1_section5", 0, "rsub5", FocusCycle(kPage1Stops + Names{"rsub5", "addsub"})},
-        Case{"page1_section1", 0, "rsub1", FocusCycle(kPage1Stops + Names{"rsub1", "addsub"})},
-        Case{"page1_section7", 0, "rsub7", FocusCycle(kPage1Stops + Names{"rsub7", "addsub"})},
-        Case{"page2_neither_kind", 1, "", FocusCycle(kIndividualStops + kCollectiveStops)},
-        Case{"page2_individual", 1, "rind", FocusCycle(Names{"rind"} + kIndividualStops)},
-        Case{"page2_collective", 1, "rcol", FocusCycle(Names{"rcol"} + kCollectiveStops)},
-        Case{"page3", 2, "", FocusCycle(kPage3Stops)},
-        Case{"page4", 3, "", FocusCycle(kPage4Stops)}),
-    passport::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Pages, Sequence, testing::ValuesIn(passport::testing::kSequenceCases),
+                         passport::testing::CaseName());
 
 TEST(Focus, FromNoControlTabReachesTheTabStripAndShiftTabTheSaveButton)
 {

@@ -7,6 +7,7 @@
 #include "frontend/authorship.h"
 #include "frontend/focus.h"
 #include "frontend/formdata.h"
+#include "frontend/labels.h"
 #include "notice.h"
 #include "passport/check.h"
 #include "screenreader.h"
@@ -373,13 +374,10 @@ void TForm1::placeLabel(const Control& label)
     int left = scaled(label.place.left);
     const int top = scaled(label.place.top);
     if (label.names >= 0) {
-        const Control& field = DesignedAt(static_cast<std::size_t>(label.names));
-        const int fieldLeft = scaled(field.place.left);
-        const int fieldTop = scaled(field.place.top);
-        const bool beside = fieldLeft > left && fieldTop <= top + size.cy &&
-                            fieldTop + scaled(field.place.height) >= top;
-        if (beside && left + size.cx > fieldLeft)
-            left = std::max(0, fieldLeft - static_cast<int>(size.cx));
+        const frontend::Rect& field = DesignedAt(static_cast<std::size_t>(label.names)).place;
+        left = frontend::LeftClearOfField(
+            {left, top, size.cx, size.cy},
+            {scaled(field.left), scaled(field.top), scaled(field.width), scaled(field.height)});
     }
     SetWindowPos(handleOf(label), nullptr, left, top, size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
