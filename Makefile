@@ -47,10 +47,11 @@ build-asan: deps-test
 		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 	cmake --build $(ASAN) -j $(JOBS)
 
-# The core and its tests for 64-bit Windows, cross-built with mingw-w64; the tests run under wine.
+# The core, the collector and their tests for 64-bit Windows, cross-built with mingw-w64; the tests
+# run under wine.
 windows: deps-windows
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF -DPASSPORT_COLLECT=OFF \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF \
 		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 	cmake --build $(WINDOWS) -j $(JOBS)
 

@@ -1,5 +1,6 @@
 // The collector's folders and files on POSIX: descriptors, openat() one name at a time with
 // O_NOFOLLOW, and fdopendir() on a copy of a folder's descriptor.
+#include "passport/cp1251.h"
 #include "passport/posix_file.h"
 #include "tools/collect/folders.h"
 
@@ -78,6 +79,21 @@ Handle::~Handle()
 std::intptr_t Handle::release()
 {
     return std::exchange(native_, kNone);
+}
+
+std::string ForeignName(std::string_view name)
+{
+    return Cp1251ToUtf8(name);
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/';
+}
+
+char SeparatorAfter(std::string_view)
+{
+    return '/';
 }
 
 ArgumentPath SplitArgument(const std::string& path)
