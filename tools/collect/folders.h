@@ -44,17 +44,36 @@ public:
     Handle() = default;
     explicit Handle(std::intptr_t native) : native_(native) {}
     Handle(Handle&& other) noexcept : native_(other.release()) {}
-    Handle& operator=(Handle&& other) noexcept;
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            Handle old(native_);
+            native_ = other.release();
+        }
+        return *this;
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    ~Handle();
+    ~Handle()
+    {
+        if (native_ != kNone)
+            Close(native_);
+    }
 
     explicit operator bool() const { return native_ != kNone; }
     // For the platform's implementation only.
     std::intptr_t native() const { return native_; }
-    std::intptr_t release();
+    std::intptr_t release()
+    {
+        const std::intptr_t native = native_;
+        native_ = kNone;
+        return native;
+    }
 
 private:
+    // The platform's: close() or CloseHandle().
+    static void Close(std::intptr_t native) noexcept;
+
     static constexpr std::intptr_t kNone = -1;
     std::intptr_t native_ = kNone;
 };

@@ -62,23 +62,9 @@ bool IsTooManyOpenFiles(const SystemError& error)
     return error.errnoValue() == EMFILE || error.errnoValue() == ENFILE;
 }
 
-Handle& Handle::operator=(Handle&& other) noexcept
+void Handle::Close(std::intptr_t native) noexcept
 {
-    if (this != &other) {
-        Handle old(std::exchange(native_, other.release()));
-    }
-    return *this;
-}
-
-Handle::~Handle()
-{
-    if (native_ != kNone)
-        ::close(static_cast<int>(native_));
-}
-
-std::intptr_t Handle::release()
-{
-    return std::exchange(native_, kNone);
+    ::close(static_cast<int>(native));
 }
 
 std::string ForeignName(std::string_view name)

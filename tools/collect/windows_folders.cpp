@@ -191,23 +191,9 @@ bool IsTooManyOpenFiles(const SystemError& error)
     }
 }
 
-Handle& Handle::operator=(Handle&& other) noexcept
+void Handle::Close(std::intptr_t native) noexcept
 {
-    if (this != &other) {
-        Handle old(std::exchange(native_, other.release()));
-    }
-    return *this;
-}
-
-Handle::~Handle()
-{
-    if (native_ != kNone)
-        ::CloseHandle(reinterpret_cast<HANDLE>(native_));
-}
-
-std::intptr_t Handle::release()
-{
-    return std::exchange(native_, kNone);
+    ::CloseHandle(reinterpret_cast<HANDLE>(native));
 }
 
 std::string ForeignName(std::string_view name)
