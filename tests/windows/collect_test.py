@@ -12,6 +12,9 @@ build's program is missing.
 import csv
 import io
 import os
+import pty
+import re
+import select
 import signal
 import subprocess
 import sys
@@ -143,7 +146,8 @@ class Paths(Workspace):
     def setUpClass(cls):
         super().setUpClass()
         write(os.path.join(cls.path, "Школа 5", "класс 7", "550100.txt"), passport("550100"))
-        # wine shows a link to a folder as a reparse point, which is never followed.
+        # wine shows a link to a folder as a reparse point, which is never followed. A link to a
+        # file it shows as the file itself, so that only Windows can show that one as a link.
         os.symlink(cls.folder, os.path.join(cls.path, "Школа 5", "ссылка"))
 
     def test_names_keep_the_separators_typed(self):
@@ -178,6 +182,51 @@ class Paths(Workspace):
                 self.assertEqual(result.stdout, b"")
         theirs = linux(os.path.join(self.path, "нет"))
         self.assertEqual(theirs.stderr.decode().split(": ")[-1], "нет такого файла или папки\n")
+
+
+def on_console(code_page, *args):
+    """Runs the program in a console whose code page is `code_page`, as cmd.exe after `chcp`
+    leaves it, with standard output redirected to a pipe. Returns the exit code, the bytes of
+    standard output, and the text that the console showed, as wine's console gives it to the
+    terminal (UTF-8) with its own escape sequences and line ends taken away."""
+    line = " ".join([f"chcp {code_page} >nul &", windows_path(COLLECT_EXE), *args])
+    terminal, console = pty.openpty()
+    # The terminal's text is UTF-8, whatever locale the tests run in.
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    tool = subprocess.Popen([WINE_SH, PREFIX, "cmd.exe", "/c", line], stdin=console,
+                            stdout=subprocess.PIPE, stderr=console, env=env)
+    os.close(console)
+    shown = b""
+    try:
+        # To the end of the console's text: the terminal fails once nobody holds it any more.
+        while select.select([terminal], [], [], HANG)[0]:
+            try:
+                part = os.read(terminal, 4096)
+            except OSError:
+                break
+            if not part:
+                break
+            shown += part
+        table = tool.stdout.read()
+        tool.wait(timeout=HANG)
+    finally:
+        os.close(terminal)
+        if tool.poll() is None:
+            tool.kill()
+            tool.wait()
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown.decode())
+    return tool.returncode, table, [l for l in re.split(r"\r+\n", text) if l]
+
+
+class Console(Workspace):
+    def test_messages_reach_a_console_as_characters_whatever_its_code_page(self):
+        # 866 is what a Russian Windows' console starts with, in which the UTF-8 bytes of the
+        # messages would show as other letters; the table, redirected, stays UTF-8.
+        theirs = linux(self.folder)
+        code, table, shown = on_console(866, windows_path(self.folder))
+        self.assertEqual(code, 1, shown)
+        self.assertEqual(table, theirs.stdout)
+        self.assertEqual(shown, theirs.stderr.decode().splitlines())
 
 
 class Stopped(unittest.TestCase):

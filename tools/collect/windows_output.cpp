@@ -22,8 +22,10 @@ bool readerGone = false;
 
 Handle OpenTableFolder(const std::string& path, std::string& name, SystemError& error)
 {
+    // A name that Windows takes for a device ("con.csv" is CON to it) resolves into the devices'
+    // own namespace: no file would take the table there.
     const std::optional<std::wstring> full = FullPathOf(path);
-    if (!full) {
+    if (!full || full->starts_with(LR"(\\.\)")) {
         error = SystemError::FromWindows(ERROR_INVALID_NAME);
         return {};
     }
