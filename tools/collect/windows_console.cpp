@@ -42,7 +42,10 @@ void WriteCharacters(HANDLE handle, std::wstring_view text)
 {
     while (!text.empty()) {
         DWORD written = 0;
-        const auto part = static_cast<DWORD>(std::min(text.size(), kPart));
+        auto part = static_cast<DWORD>(std::min(text.size(), kPart));
+        // A character of two code units is never cut in two between calls.
+        if (part < text.size() && IS_HIGH_SURROGATE(text[part - 1]))
+            --part;
         if (!::WriteConsoleW(handle, text.data(), part, &written, nullptr) || written == 0)
             return;
         text.remove_prefix(written);
