@@ -1,7 +1,6 @@
 """Reads the CSV table of passport-collect back with Python's csv module, and checks the
 command line: exit codes, messages, where the table goes."""
 import os
-import signal
 import subprocess
 
 import collect_helpers as helpers
@@ -184,7 +183,6 @@ class StandardOutput(helpers.WithWorkspace):
         self.assertIn("поток закрыт", self.run_to(None, lambda: os.close(1)))
 
 
-
 class ReaderGone(helpers.WithWorkspace):
     """A reader of the output that goes early, as `head` goes once it has its lines, stops a table
     on standard output without a word, with the exit code of a program that SIGPIPE ended; a
@@ -236,6 +234,7 @@ class ReaderGone(helpers.WithWorkspace):
         self.assertEqual(result.returncode, 1)
         expected = helpers.run(self.workspace.folder, empty).stdout
         self.assertEqual(helpers.read(output), expected)
+
 
 if __name__ == "__main__":
     helpers.main()

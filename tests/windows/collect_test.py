@@ -75,18 +75,21 @@ def said(result):
 
 
 class Workspace(unittest.TestCase):
-    """A scratch folder "in" with 20 passports and one broken file, for all tests of a class."""
+    """A scratch folder FOLDER with COUNT passports from FIRST on and, when BROKEN, one broken
+    file, for all tests of a class."""
+    FOLDER, COUNT, FIRST, BROKEN = "in", 20, 550000, True
 
     @classmethod
     def setUpClass(cls):
         cls._dir = tempfile.TemporaryDirectory(prefix="collect-windows-")
         cls.path = cls._dir.name
-        cls.folder = os.path.join(cls.path, "in")
-        for i in range(20):
-            ident = str(550000 + i)
+        cls.folder = os.path.join(cls.path, cls.FOLDER)
+        for i in range(cls.COUNT):
+            ident = str(cls.FIRST + i)
             write(os.path.join(cls.folder, ident + ".txt"), passport(ident))
-        # Cut short, under a name in Cyrillic.
-        write(os.path.join(cls.folder, "Испорченный.txt"), passport("550020")[:700])
+        if cls.BROKEN:
+            # Cut short, under a name in Cyrillic.
+            write(os.path.join(cls.folder, "Испорченный.txt"), passport("550020")[:700])
 
     @classmethod
     def tearDownClass(cls):
@@ -229,23 +232,15 @@ class Console(Workspace):
         self.assertEqual(shown, theirs.stderr.decode().splitlines())
 
 
-class Stopped(unittest.TestCase):
+class Stopped(Workspace):
     """Runs long enough under wine to be interrupted while the table is written."""
+    FOLDER, COUNT, FIRST, BROKEN = "many", 3000, 551000, False
 
     @classmethod
     def setUpClass(cls):
-        cls._dir = tempfile.TemporaryDirectory(prefix="collect-windows-")
-        cls.path = cls._dir.name
-        cls.folder = os.path.join(cls.path, "many")
-        for i in range(3000):
-            ident = str(551000 + i)
-            write(os.path.join(cls.folder, ident + ".txt"), passport(ident))
+        super().setUpClass()
         cls.out = os.path.join(cls.path, "out")
         os.mkdir(cls.out)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._dir.cleanup()
 
     def interrupt_while_written(self, output):
         """Starts a run into `output`, sends SIGINT, which wine hands to the program as Ctrl+C,
@@ -296,6 +291,7 @@ class Stopped(unittest.TestCase):
         tool.wait(timeout=HANG)
         self.assertTrue(head.startswith(b"\xef\xbb\xbf"))
         self.assertEqual((tool.returncode, err), (141, b""))
+
 
 def main():
     if not os.access(LINUX_COLLECT, os.X_OK):
