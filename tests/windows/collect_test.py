@@ -122,6 +122,22 @@ class SameTables(Workspace):
         os.remove(ours)
         os.remove(theirs)
 
+    def test_a_table_that_another_program_holds_stays_and_the_cause_is_said(self):
+        # cmd.exe holds the file that it hands to the program as its input, as an editor or a
+        # spreadsheet holds one that it has open, and does not let it be replaced meanwhile.
+        ours = os.path.join(self.path, "Таблица.csv")
+        write(ours, b"old")
+        line = " ".join([windows_path(COLLECT_EXE), "-o", windows_path(ours),
+                         windows_path(self.folder), "<", windows_path(ours)])
+        result = subprocess.run([WINE_SH, PREFIX, "cmd.exe", "/c", line], capture_output=True,
+                                timeout=HANG)
+        self.assertEqual(result.returncode, 2, result.stderr.decode())
+        self.assertEqual(said(result), [f"passport-collect: таблицу не удалось записать в "
+                                        f"{windows_path(ours)}: файл занят другой программой"])
+        self.assertEqual(read(ours), b"old")
+        self.assertEqual(sorted(os.listdir(self.path)), ["in", "Таблица.csv"])
+        os.remove(ours)
+
     def test_the_workbook_has_the_same_cells_and_parts(self):
         theirs = os.path.join(self.path, "linux.xlsx")
         ours = os.path.join(self.path, "windows.xlsx")
