@@ -233,6 +233,7 @@ def on_console(code_page, *args):
         if tool.poll() is None:
             tool.kill()
             tool.wait()
+        tool.stdout.close()
     text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown.decode())
     return tool.returncode, table, [l for l in re.split(r"\r+\n", text) if l]
 
