@@ -192,10 +192,7 @@ class ReaderGone(helpers.WithWorkspace):
     def setUpClass(cls):
         super().setUpClass()
         # A table far larger than a pipe holds.
-        cls.many = cls.workspace.subfolder("many")
-        for i in range(300):
-            helpers.write(os.path.join(cls.many, f"{550100 + i}.txt"),
-                          cls.workspace.passport(str(550100 + i)))
+        cls.many = cls.workspace.passports("many", 300)
 
     def test_passport_collect_into_head(self):
         tool = subprocess.Popen([helpers.COLLECT, self.many], stdout=subprocess.PIPE,
