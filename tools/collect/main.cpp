@@ -52,7 +52,7 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
                                     TableFile* file)
 {
     const char delimiter = arguments.delimiter;
-    const Collection::Shape shape = [delimiter](std::vector<std::string>&& row, RowBatch& batch) {
+    const Collection::Shape shape = [delimiter](RowView row, RowBatch& batch) {
         sheet::AppendCsvRow(batch.text, row, delimiter);
     };
     const std::string header = sheet::CsvHeader(TableColumns(), delimiter);
@@ -81,8 +81,6 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows, u
                                      TableFile& file)
 {
     const std::vector<Column>& columns = TableColumns();
-    if (std::optional<std::string> failure = XlsxSizeFailure(columns.size(), rows))
-        return failure;
     const std::vector<double> widths = ColumnWidths(columns, collection.longestLines());
     return file.write([&](const ByteSink& write) {
         // The reading threads keep every core busy, and deflating is a small part of their
@@ -91,9 +89,9 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows, u
         // thread deflates between the batches that it takes.
         try {
             sheet::XlsxBook book(write, kSheetName, threads / 3, std::time(nullptr));
-            book.begin(columns, widths, rows);
+            book.begin(columns, widths, rows, collection.sheetBytes());
             collection.stream(
-                [&](std::vector<std::string>&& row, RowBatch& batch) {
+                [&](RowView row, RowBatch& batch) {
                     // The batch's heights count its rows so far.
                     const std::size_t index = batch.first + batch.heights.size();
                     batch.heights.push_back(sheet::RowHeight(row, columns, widths));
@@ -170,12 +168,21 @@ int Run(std::span<const char* const> args)
         return kExitFailure;
     }
 
+    // A sheet too small for the files is said before any of them is read.
     const bool xlsx = arguments.format == TableFormat::Xlsx;
+    if (xlsx) {
+        if (const std::optional<std::string> tooMany =
+                XlsxSizeFailure(TableColumns().size(), inputs.files.size(),
+                                DisplayName(CsvInPlaceOf(arguments.output)))) {
+            Say("таблицу не удалось записать в " + target + ": " + *tooMany);
+            return kExitFailure;
+        }
+    }
     const InputSource source(inputs);
     std::optional<std::string> failure;
     TableSummary table;
     try {
-        Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx}, threads);
+        Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx, KeptRowsBudget()}, threads);
         failure = xlsx ? WriteXlsx(collection, inputs.files.size(), threads, *file)
                        : WriteCsv(collection, arguments, file ? &*file : nullptr);
         table = collection.summary();
