@@ -71,15 +71,14 @@ void ZipWriter::put(std::string_view bytes)
 
 void ZipWriter::putHeader(const Entry& entry)
 {
-    // An entry whose sizes follow it has no ZIP64 field here: the version that it needs says
-    // that those sizes take 8 bytes, the form in which spreadsheet programs open large workbooks.
-    // One whose sizes are known and pass the limit has them in a ZIP64 field.
+    // A large entry has its sizes in a ZIP64 field, which tells a reader that the sizes after
+    // the data, if they follow it, take 8 bytes each; there they are 0 until they come.
     std::string extra;
-    if (entry.large && !entry.described) {
+    if (entry.large) {
         Put16(extra, kZip64Field);
         Put16(extra, 16);
-        Put64(extra, entry.size);
-        Put64(extra, entry.deflated);
+        Put64(extra, entry.described ? 0 : entry.size);
+        Put64(extra, entry.described ? 0 : entry.deflated);
     }
     std::string header;
     Put32(header, 0x04034b50);
