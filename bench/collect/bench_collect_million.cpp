@@ -23,8 +23,8 @@ constexpr int kFolders = 100;
 constexpr int kPerFolder = 10000;
 constexpr int kBeyondTheSheet = 48576; // 1,048,576 files with the million
 constexpr double kMemoryGoalMb = 1024;
-// A refusal that comes before the reading takes about the walk: far less than one reading.
-constexpr double kRefusalShareOfTheFloor = 0.5;
+// A refusal that comes before the reading takes about the walk: far less than collecting.
+constexpr double kRefusalShare = 0.25;
 
 const char* const kFormats[] = {"csv", "xlsx"};
 
@@ -61,7 +61,10 @@ int Million(const fs::path& work)
     std::printf("floor, one thread open/read/close: %.2f s\n", oneThread);
 
     int failures = 0;
-    for (const Cpus& cpus : {AllCpus(), TwoCpus()}) {
+    double csvSeconds[2] = {};
+    const Cpus sets[] = {AllCpus(), TwoCpus()};
+    for (int c = 0; c < 2; ++c) {
+        const Cpus& cpus = sets[c];
         std::printf("-- %s; load %.1f\n", cpus.name.c_str(), Load());
         for (int k = 0; k < 2; ++k) {
             const fs::path table = work / (std::string("million.") + kFormats[k]);
@@ -74,6 +77,8 @@ int Million(const fs::path& work)
             }
             const std::uint64_t bytes = fs::file_size(table);
             fs::remove(table);
+            if (k == 0)
+                csvSeconds[c] = run.seconds;
             FloorContext floor{&dir, 0, bytes, work / (std::string("floor.") + kFormats[k])};
             OnCpus(cpus, RunParallelFloor, &floor);
             std::printf("%-4s  passport-collect: %.2f s, peak RSS %.0f MB (goal <= %.0f MB: %s), "
@@ -86,27 +91,25 @@ int Million(const fs::path& work)
         }
     }
 
-    // One file more than a sheet holds: refused before any reading, so in a fraction of the
-    // floor's time, with a message that suggests CSV.
+    // One file more than a sheet holds: refused before any reading, so in a fraction of the time
+    // that collecting the million into CSV took, with a message that suggests CSV.
     const fs::path beyond = dir / "folder_beyond";
     fs::create_directories(beyond);
     const std::string bytes = passport::FormatPassportFile(passport::testing::SamplePassport());
     for (int i = 0; i < kBeyondTheSheet; ++i)
         std::ofstream(beyond / ("copy" + std::to_string(i) + ".txt"), std::ios::binary) << bytes;
-    for (const Cpus& cpus : {AllCpus(), TwoCpus()}) {
+    for (int c = 0; c < 2; ++c) {
         const fs::path messages = work / "messages";
-        FloorContext floor{&dir, 0, 0, work / "floor.none"};
-        OnCpus(cpus, RunParallelFloor, &floor);
-        const Run run = Collect(dir, work / "beyond.xlsx", cpus, {}, messages);
+        const Run run = Collect(dir, work / "beyond.xlsx", sets[c], {}, messages);
         const std::string said = ReadAll(messages);
         const bool refused =
             !run.ok && !fs::exists(work / "beyond.xlsx") && said.find("CSV") != std::string::npos;
-        const bool early = run.seconds <= floor.seconds * kRefusalShareOfTheFloor;
-        std::printf("xlsx  %zu files, %s: %s in %.2f s, the parallel floor of reading them "
-                    "%.2f s (goal: refused before the reading, in at most %.0f %% of it: %s)\n",
-                    paths.size() + kBeyondTheSheet, cpus.name.c_str(),
-                    refused ? "refused" : "NOT refused", run.seconds, floor.seconds,
-                    kRefusalShareOfTheFloor * 100, Verdict(refused && early));
+        const double share = csvSeconds[c] > 0 ? run.seconds / csvSeconds[c] : 1;
+        std::printf("xlsx  %zu files, %s: %s in %.2f s, %.0f %% of collecting the million into "
+                    "CSV (goal: refused before the reading, in at most %.0f %% of it: %s)\n",
+                    paths.size() + kBeyondTheSheet, sets[c].name.c_str(),
+                    refused ? "refused" : "NOT refused", run.seconds, share * 100,
+                    kRefusalShare * 100, Verdict(refused && share <= kRefusalShare));
         std::printf("      %s", said.c_str());
         failures += refused ? 0 : 1;
     }
