@@ -14,6 +14,7 @@
 #include "tools/collect/table.h"
 #include "tools/collect/xlsx_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -85,10 +86,12 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows, u
     return file.write([&](const ByteSink& write) {
         // The reading threads keep every core busy, and deflating is a small part of their
         // work: a thread for every three cores keeps up with them, and more would only take
-        // cores from the readers, whose rows the book waits for in order. With fewer cores this
-        // thread deflates between the batches that it takes.
+        // cores from the readers, whose rows the book waits for in order. On two cores one
+        // thread deflates all the same: this one, which would deflate between the batches that
+        // it takes, would keep the one reading thread waiting. On one, this thread deflates.
+        const unsigned deflating = threads == 1 ? 0 : std::max(threads / 3, 1u);
         try {
-            sheet::XlsxBook book(write, kSheetName, threads / 3, std::time(nullptr));
+            sheet::XlsxBook book(write, kSheetName, deflating, std::time(nullptr));
             book.begin(columns, widths, rows, collection.sheetBytes());
             collection.stream(
                 [&](RowView row, RowBatch& batch) {
