@@ -82,36 +82,11 @@ struct Figures {
     std::vector<double> loads;
 };
 
-struct FloorContext {
-    const fs::path* dir;
-    unsigned threads;
-    std::uint64_t bytes;
-    fs::path table;
-    double seconds = 0;
-};
-
-void RunParallelFloor(void* context)
-{
-    auto& floor = *static_cast<FloorContext*>(context);
-    floor.seconds = ParallelFloor(*floor.dir, floor.threads, floor.bytes, floor.table);
-}
-
-struct ThreadsContext {
-    std::size_t files;
-    unsigned threads = 0;
-};
-
-void CountThreads(void* context)
-{
-    auto& count = *static_cast<ThreadsContext*>(context);
-    count.threads = ToolThreads(count.files);
-}
-
 unsigned ThreadsOn(const Cpus& cpus, std::size_t files)
 {
-    ThreadsContext count{files};
-    OnCpus(cpus, CountThreads, &count);
-    return count.threads;
+    unsigned threads = 0;
+    OnCpus(cpus, [&] { threads = ToolThreads(files); });
+    return threads;
 }
 
 void PrintFigures(const Cpus& cpus, unsigned threads, std::size_t files, const Figures& f)
@@ -186,10 +161,10 @@ int AgainstTheFloors(const fs::path& work)
                         Collect(dir, work / (std::string("table.") + kFormats[which]), sets[c]);
                 } else if (which < 4) {
                     const int k = which - 2;
-                    FloorContext context{&dir, threads[c], tableBytes[k],
-                                         work / (std::string("floor.") + kFormats[k])};
-                    OnCpus(sets[c], RunParallelFloor, &context);
-                    floor[k] = context.seconds;
+                    OnCpus(sets[c], [&] {
+                        floor[k] = ParallelFloor(dir, threads[c], tableBytes[k],
+                                                 work / (std::string("floor.") + kFormats[k]));
+                    });
                 } else {
                     oneThread = OneThreadFloor(paths);
                 }

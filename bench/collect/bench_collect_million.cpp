@@ -28,23 +28,6 @@ constexpr double kRefusalShare = 0.25;
 
 const char* const kFormats[] = {"csv", "xlsx"};
 
-struct FloorContext {
-    const fs::path* dir;
-    unsigned threads;
-    std::uint64_t bytes;
-    fs::path table;
-    double seconds = 0;
-    unsigned toolThreads = 0;
-};
-
-void RunParallelFloor(void* context)
-{
-    auto& floor = *static_cast<FloorContext*>(context);
-    floor.toolThreads = ToolThreads(1000000);
-    floor.threads = floor.toolThreads;
-    floor.seconds = ParallelFloor(*floor.dir, floor.threads, floor.bytes, floor.table);
-}
-
 std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -79,15 +62,19 @@ int Million(const fs::path& work)
             fs::remove(table);
             if (k == 0)
                 csvSeconds[c] = run.seconds;
-            FloorContext floor{&dir, 0, bytes, work / (std::string("floor.") + kFormats[k])};
-            OnCpus(cpus, RunParallelFloor, &floor);
+            unsigned threads = 0;
+            double floor = 0;
+            OnCpus(cpus, [&] {
+                threads = ToolThreads(paths.size());
+                floor = ParallelFloor(dir, threads, bytes,
+                                      work / (std::string("floor.") + kFormats[k]));
+            });
             std::printf("%-4s  passport-collect: %.2f s, peak RSS %.0f MB (goal <= %.0f MB: %s), "
                         "table %.2f GB; parallel floor on %u threads %.2f s, ratio %.2f; "
                         "ratio to the one-thread floor %.2f\n",
                         kFormats[k], run.seconds, run.peakMb, kMemoryGoalMb,
                         Verdict(run.peakMb <= kMemoryGoalMb), static_cast<double>(bytes) / 1e9,
-                        floor.threads, floor.seconds, run.seconds / floor.seconds,
-                        run.seconds / oneThread);
+                        threads, floor, run.seconds / floor, run.seconds / oneThread);
         }
     }
 

@@ -142,7 +142,7 @@ Cpus TwoCpus()
     return {"2 cores (taskset -c 0,1)", {0, 1}};
 }
 
-void OnCpus(const Cpus& cpus, void (*work)(void*), void* context)
+void OnCpus(const Cpus& cpus, const std::function<void()>& work)
 {
     cpu_set_t saved;
     if (::sched_getaffinity(0, sizeof saved, &saved) != 0)
@@ -150,7 +150,7 @@ void OnCpus(const Cpus& cpus, void (*work)(void*), void* context)
     const cpu_set_t set = SetOf(cpus);
     if (::sched_setaffinity(0, sizeof set, &set) != 0)
         throw std::runtime_error("cannot set the affinity");
-    work(context);
+    work();
     ::sched_setaffinity(0, sizeof saved, &saved);
 }
 

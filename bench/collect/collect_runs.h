@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ Cpus AllCpus();
 Cpus TwoCpus(); // 0 and 1, as `taskset -c 0,1` gives them
 
 // Runs `work` in this process with its affinity set to `cpus`, then restores it.
-void OnCpus(const Cpus& cpus, void (*work)(void*), void* context);
+void OnCpus(const Cpus& cpus, const std::function<void()>& work);
 
 struct Run {
     bool ok = false;
