@@ -4,7 +4,15 @@
 #   wine.sh DIR PROGRAM [ARGUMENT...]   run PROGRAM in the prefix DIR/prefix
 #   wine.sh DIR --start                 keep one wine server running for the prefix (tests)
 #   wine.sh DIR --stop                  stop it, and every program still running in the prefix
+#   wine.sh --x11 DIR ...               the same on the X server of $DISPLAY, in a prefix of its own
+# The prefix is a Russian Windows, as the program's users have: its code page is Windows-1251,
+# and its system fonts (MS Sans Serif among them) are those of a Russian system.
 set -eu
+x11=
+if [ "${1:-}" = --x11 ]; then
+    x11=1
+    shift
+fi
 mkdir -p "$1/home"
 dir=$(cd "$1" && pwd)
 shift
@@ -13,26 +21,43 @@ export WINEPREFIX="$dir/prefix" WINEARCH=win64 HOME="$dir/home" WINEDEBUG=-all,e
 # No Mono or Gecko, which nothing here needs and which wine would offer to download, and no
 # menu entries for what runs in the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Console programs need no display; a window of wine's own (the prefix's set-up) would want one.
-unset DISPLAY WAYLAND_DISPLAY
+# Without --x11 no display: console programs need none, and windows are made by wine's null
+# driver, which draws nowhere, as the form's own tests want. A window of wine's own (the prefix's
+# set-up) would want one.
+if [ -z "$x11" ]; then
+    unset DISPLAY
+fi
+unset WAYLAND_DISPLAY
 
 # Debian's wine has no preloader, which would keep free the addresses where every Windows process
 # has its shared data. With the address space laid out at random, the heap now and then lands
 # there and the process dies at its start ("failed to map the shared user data"), a few times
 # in ten thousand starts; laid out without randomness, it stays clear of them.
 wine() {
-    setarch "$(uname -m)" --addr-no-randomize wine "$@"
+    LC_ALL=ru_RU.UTF-8 setarch "$(uname -m)" --addr-no-randomize wine "$@"
 }
+# Wine takes the prefix's language and code page from the Unix locale, and the encoding of file
+# names from it too, so the locale must exist: it is made here from the C library's sources
+# (Debian's locales), for these programs alone.
+export LOCPATH="$dir/locale"
 
 # Programs that start at once share the prefix's making: one makes it, the others wait.
 exec 9>"$dir/prefix.lock"
 flock 9
 if [ ! -e "$dir/prefix.ready" ]; then
-    rm -rf "$WINEPREFIX"
+    rm -rf "$WINEPREFIX" "$LOCPATH"
+    mkdir -p "$LOCPATH"
+    localedef --no-archive -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8" 9>&-
     wine wineboot --init >/dev/null 2>&1 9>&-
     # The menu builder, which every session would start, and fail to start, from this key.
     wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' \
         /v winemenubuilder /f >/dev/null 2>&1 9>&-
+    # Windows keeps its system fonts in its Fonts folder, where wine finds them; Debian's
+    # fonts-wine puts them elsewhere, where this wine does not look.
+    ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    if [ -z "$x11" ]; then
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 9>&-
+    fi
     wineserver --wait # the registry is on disk once its server has ended
     touch "$dir/prefix.ready"
 fi
@@ -59,6 +84,6 @@ case ${1:-} in
     wineserver --wait
     ;;
 *)
-    exec setarch "$(uname -m)" --addr-no-randomize wine "$@"
+    LC_ALL=ru_RU.UTF-8 exec setarch "$(uname -m)" --addr-no-randomize wine "$@"
     ;;
 esac

@@ -1,5 +1,6 @@
 #include "controlkinds.h"
 
+#include "frontend/labels.h"
 #include "shell/windowfont.h"
 
 #include <QApplication>
@@ -66,14 +67,16 @@ constexpr char kDesignedPosition[] = "designedPosition";
 void KeepClearOfField(QLabel& label)
 {
     const QWidget* field = label.buddy();
-    if (!field || field->x() <= label.x() || field->y() > label.geometry().bottom() ||
-        field->geometry().bottom() < label.y())
+    if (!field)
         return;
-    const int overlap = label.x() + label.width() - field->x();
-    if (overlap > 0) {
+    const auto rect = [](const QRect& r) {
+        return frontend::Rect{r.x(), r.y(), r.width(), r.height()};
+    };
+    const int left = frontend::LeftClearOfField(rect(label.geometry()), rect(field->geometry()));
+    if (left != label.x()) {
         if (!label.property(kDesignedPosition).isValid())
             label.setProperty(kDesignedPosition, label.pos());
-        label.move(std::max(0, label.x() - overlap), label.y());
+        label.move(left, label.y());
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "form/form1.h"
 #include "form/openpassport.h"
-#include "passport/cp1251.h"
-#include "readform.h"
+#include "frontend/openpassport.h"
+#include "qtcontrols.h"
 #include "shell/guarded.h"
 #include "shell/messagebox.h"
 
@@ -15,10 +15,6 @@
 namespace form {
 
 namespace {
-
-using passport::operator""_cp1251;
-
-constexpr std::string_view kReplaceCaption = "Открытие электронного паспорта работы"_cp1251;
 
 // Takes the drags of a file from every control of the form, before a field would take the file's
 // name as text.
@@ -83,11 +79,9 @@ void InstallFileDrop(TForm1& form)
 
 void OpenDroppedFile(TForm1& form, const std::filesystem::path& path)
 {
-    if (ReadForm(form.controls()) != passport::TPassport{}) {
-        const std::string question =
-            std::string("Заменить введённые данные данными из файла "_cp1251) + BoxFileName(path) +
-            "?";
-        if (!shell::AskYesNo(question, std::string(kReplaceCaption)))
+    if (frontend::HoldsValues(QtControls(form.controls()))) {
+        if (!shell::AskYesNo(frontend::ReplaceQuestion(BoxFileName(path)),
+                             frontend::ReplaceCaption()))
             return;
     }
     if (const std::optional<Notice> notice = OpenPassport(form, path))

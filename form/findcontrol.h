@@ -56,8 +56,13 @@ public:
 
     template <typename Control> Control& find(std::string_view name) const
     {
-        return detail::Found(qobject_cast<Control*>(controls_.value(detail::ObjectName(name))),
-                             name);
+        return detail::Found(qobject_cast<Control*>(widget(name)), name);
+    }
+
+    // The control of that name, or nullptr.
+    QWidget* widget(std::string_view name) const
+    {
+        return controls_.value(detail::ObjectName(name));
     }
 
 private:

@@ -1,33 +1,19 @@
 #include "focusorder.h"
 
-#include <QRadioButton>
+#include "frontend/focus.h"
+#include "qtcontrols.h"
+
+#include <QList>
+#include <QWidget>
 
 namespace form {
 
-bool IsFocusStop(const QWidget& widget, const QWidget& window)
-{
-    if (&widget == &window || !window.isAncestorOf(&widget))
-        return false;
-    if ((widget.focusPolicy() & Qt::TabFocus) != Qt::TabFocus || widget.focusProxy())
-        return false;
-    if (!widget.isEnabled() || !widget.isVisibleTo(&window))
-        return false;
-    if (const auto* radio = qobject_cast<const QRadioButton*>(&widget))
-        return radio->isChecked();
-    return true;
-}
-
 QWidget* NextFocusStop(const QWidget& from, bool forward, const QWidget& window)
 {
-    const auto step = [forward](const QWidget* widget) {
-        return forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
-    };
-    // The chain is a ring; once round it without a stop, there is none.
-    for (QWidget* widget = step(&from); widget && widget != &from; widget = step(widget)) {
-        if (IsFocusStop(*widget, window))
-            return widget;
-    }
-    return nullptr;
+    const QtControls controls(window);
+    const frontend::Control* to =
+        frontend::NextFocusStop(controls, controls.controlOf(&from), forward);
+    return to ? controls.widget(*to) : nullptr;
 }
 
 QWidget* PlaceInFocusChain(QWidget& part, QWidget& after)

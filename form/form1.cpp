@@ -7,8 +7,11 @@
 #include "fieldinput.h"
 #include "focusorder.h"
 #include "form/windowframe.h"
+#include "frontend/authorship.h"
+#include "frontend/design.h"
 #include "pageswitch.h"
 #include "passport/check.h"
+#include "qtcontrols.h"
 #include "readform.h"
 #include "shell/guarded.h"
 #include "shell/messagebox.h"
@@ -48,7 +51,8 @@ void ShowBuiltControls(QWidget& page)
 TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent), ui_(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
-    setWindowTitle(QStringLiteral("Электронный паспорт работы "));
+    const std::u16string_view caption = frontend::kWindow.caption;
+    setWindowTitle(QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size())));
     UseWindowFace(*this);
     setDesignedBounds(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight,
                       QSize(kClientWidth, kClientHeight));
@@ -124,14 +128,14 @@ TForm1::~TForm1()
 // The handlers act on the program's one form, as every handler of the form does.
 void TForm1::rindClick()
 {
-    Form1->page2_->Panel1->show();
-    Form1->page2_->Panel2->hide();
+    QtControls controls(*Form1->clientArea());
+    frontend::ShowIndividualAuthor(controls);
 }
 
 void TForm1::rcolClick()
 {
-    Form1->page2_->Panel1->hide();
-    Form1->page2_->Panel2->show();
+    QtControls controls(*Form1->clientArea());
+    frontend::ShowCollectiveOfAuthors(controls);
 }
 
 void TForm1::Button1Click()

@@ -1,30 +1,18 @@
 #include "pageswitch.h"
 
-#include "focusorder.h"
+#include "frontend/focus.h"
+#include "qtcontrols.h"
 
-#include <QApplication>
 #include <QShortcut>
-#include <QTabBar>
 #include <QTabWidget>
 
 namespace form {
 
 void ShowNeighbourPage(QTabWidget& pages, int step)
 {
-    const int count = pages.count();
-    if (count < 2)
-        return;
-    const QWidget* focus = QApplication::focusWidget();
-    const QWidget* left = pages.currentWidget();
-    const bool focusOnPage = focus && left && left->isAncestorOf(focus);
-
-    pages.setCurrentIndex(((pages.currentIndex() + step) % count + count) % count);
-
     // Qt would bring back the control last focused on the new page; the first stop is wanted.
-    if (focusOnPage) {
-        if (QWidget* first = NextFocusStop(*pages.tabBar(), true, *pages.window()))
-            first->setFocus(Qt::TabFocusReason);
-    }
+    QtControls controls(*pages.window());
+    frontend::ShowNeighbourPage(controls, step);
 }
 
 void InstallPageSwitch(QTabWidget& pages)

@@ -1,25 +1,11 @@
 #include "readform.h"
 
-#include "findcontrol.h"
-#include "passport/entries.h"
-#include "shell/encoding.h"
+#include "frontend/formdata.h"
+#include "qtcontrols.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace form {
-
-namespace {
-
-QString ControlText(const ControlIndex& controls, const passport::Entry& field)
-{
-    if (field.kind == passport::FieldKind::Memo)
-        return MemoText(controls.find<const QPlainTextEdit>(field.name));
-    return controls.find<const QLineEdit>(field.name).text();
-}
-
-} // namespace
 
 QString MemoText(const QPlainTextEdit& memo)
 {
@@ -34,15 +20,7 @@ QString MemoText(const QPlainTextEdit& memo)
 
 passport::TPassport ReadForm(const QWidget& form)
 {
-    const ControlIndex controls(form);
-    passport::TPassport record;
-    for (const passport::Entry& field : passport::kFields) {
-        if (field.isText())
-            record.*field.text = shell::ToCp1251(ControlText(controls, field));
-        else
-            record.*field.flag = controls.find<const QAbstractButton>(field.name).isChecked();
-    }
-    return record;
+    return frontend::ReadForm(QtControls(form));
 }
 
 } // namespace form

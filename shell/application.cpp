@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "about/about.h"
-#include "errortext.h"
+#include "frontend/errortext.h"
 #include "passport/check.h"
 #include "passport/cp1251.h"
 #include "shell/encoding.h"
@@ -47,8 +47,8 @@ void TApplication::ReportUnhandledError(const std::exception_ptr& error)
     try {
         if (QWidget* grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();
-        const std::string text =
-            UnhandledErrorText(passport::Utf8ToCp1251(DescribeError(error).message));
+        const std::string text = frontend::UnhandledErrorText(
+            passport::Utf8ToCp1251(frontend::DescribeError(error).message));
         ShowMessageBox(text, ToCp1251(title_), passport::kIconError);
     } catch (const std::exception& e) {
         // The report itself failed (out of memory): the error still must not pass silently, nor

@@ -1,5 +1,7 @@
 #include "shell/designedwindow.h"
 
+#include "frontend/windowfit.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -10,31 +12,29 @@
 
 namespace shell {
 
+namespace {
+
+frontend::Rect ToRect(const QRect& rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+QRect ToQRect(const frontend::Rect& rect)
+{
+    return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
+} // namespace
+
 QRect FitIntoArea(const QRect& frame, const QRect& area)
 {
-    if (area.isEmpty())
-        return frame;
-    const auto fit = [](int start, int length, int areaStart, int areaLength) {
-        const int fitted = std::min(length, areaLength);
-        return std::pair(std::clamp(start, areaStart, areaStart + areaLength - fitted), fitted);
-    };
-    const auto [x, width] = fit(frame.x(), frame.width(), area.x(), area.width());
-    const auto [y, height] = fit(frame.y(), frame.height(), area.y(), area.height());
-    return QRect(x, y, width, height);
+    return ToQRect(frontend::FitIntoArea(ToRect(frame), ToRect(area)));
 }
 
 QRect FrameForClient(const QRect& frame, const QSize& clientFrame, const QRect& area)
 {
-    QSize size = frame.size().expandedTo(clientFrame);
-    // Grown only as far as the area reaches from the designed corner, never below the designed
-    // size: a frame that does not fit as designed is fitted as it always was.
-    if (!area.isEmpty()) {
-        size.setWidth(
-            std::max(frame.width(), std::min(size.width(), area.x() + area.width() - frame.x())));
-        size.setHeight(std::max(frame.height(),
-                                std::min(size.height(), area.y() + area.height() - frame.y())));
-    }
-    return QRect(frame.topLeft(), size);
+    return ToQRect(frontend::FrameForClient(ToRect(frame), clientFrame.width(),
+                                            clientFrame.height(), ToRect(area)));
 }
 
 DesignedWindow::DesignedWindow(QWidget* parent) : QScrollArea(parent), client_(new QWidget)

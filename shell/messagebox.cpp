@@ -20,12 +20,6 @@ namespace shell {
 
 namespace {
 
-passport::MessageBoxFn& Sink()
-{
-    static passport::MessageBoxFn sink;
-    return sink;
-}
-
 QMessageBox::Icon IconOf(unsigned flags)
 {
     // The icon bits of the flags.
@@ -101,12 +95,6 @@ void WidenForCaption(QMessageBox& box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-QuestionAnswer& QuestionSink()
-{
-    static QuestionAnswer sink;
-    return sink;
-}
-
 // The window that a box stands over: the active one or, while none is active yet (a box asked
 // for as the program's window first appears), the program's one visible window.
 QWidget* OwnerWindow()
@@ -167,8 +155,8 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std
 
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
-    if (Sink()) {
-        Sink()(text, caption, flags);
+    if (const passport::MessageBoxFn& sink = frontend::MessageBoxSink()) {
+        sink(text, caption, flags);
         return;
     }
     const std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, flags);
@@ -190,28 +178,10 @@ std::unique_ptr<QMessageBox> CreateQuestionBox(const std::string& text, const st
 
 bool AskYesNo(const std::string& text, const std::string& caption)
 {
-    if (QuestionSink())
-        return QuestionSink()(text, caption);
+    if (const QuestionAnswer& answer = frontend::QuestionSink())
+        return answer(text, caption);
     const std::unique_ptr<QMessageBox> box = CreateQuestionBox(text, caption);
     return RunModal(*box) == QMessageBox::Yes;
-}
-
-ScopedMessageBoxSink::ScopedMessageBoxSink(passport::MessageBoxFn sink)
-    : previous_(std::exchange(Sink(), std::move(sink)))
-{}
-
-ScopedMessageBoxSink::~ScopedMessageBoxSink()
-{
-    Sink() = std::move(previous_);
-}
-
-ScopedQuestionSink::ScopedQuestionSink(QuestionAnswer answer)
-    : previous_(std::exchange(QuestionSink(), std::move(answer)))
-{}
-
-ScopedQuestionSink::~ScopedQuestionSink()
-{
-    QuestionSink() = std::move(previous_);
 }
 
 } // namespace shell

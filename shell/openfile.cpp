@@ -1,6 +1,5 @@
 #include "shell/openfile.h"
 
-#include "passport/cp1251.h"
 #include "passport/posix_file.h"
 #include "passport/read.h"
 
@@ -18,24 +17,7 @@ namespace shell {
 
 namespace {
 
-using passport::operator""_cp1251;
 using Cause = OpenFileError::Cause;
-
-[[noreturn]] void ThrowErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        throw OpenFileError(Cause::Missing, error);
-    case EACCES:
-    case EPERM:
-        throw OpenFileError(Cause::NoAccess, error);
-    case EISDIR:
-        throw OpenFileError(Cause::Folder, error);
-    default:
-        throw OpenFileError(Cause::Failed, error);
-    }
-}
 
 // The words for the failures of the system that opening or reading a file can meet besides
 // those with a cause of their own.
@@ -58,30 +40,23 @@ std::string SystemWords(int error)
     return "системная ошибка с кодом " + std::to_string(error);
 }
 
-std::string CauseWords(Cause cause, int systemError)
+[[noreturn]] void ThrowErrno(int error)
 {
-    switch (cause) {
-    case Cause::Missing:
-        return "файл не найден";
-    case Cause::Folder:
-        return "это папка, а не файл паспорта";
-    case Cause::NotAFile:
-        return "это не файл паспорта, а устройство или канал";
-    case Cause::NoAccess:
-        return "нет прав на чтение файла";
-    case Cause::TooLarge:
-        return passport::Cp1251ToUtf8(passport::FileTooLargeMessage());
-    case Cause::Failed:
-        break;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        throw OpenFileError(Cause::Missing);
+    case EACCES:
+    case EPERM:
+        throw OpenFileError(Cause::NoAccess);
+    case EISDIR:
+        throw OpenFileError(Cause::Folder);
+    default:
+        throw OpenFileError(Cause::Failed, SystemWords(error));
     }
-    return SystemWords(systemError);
 }
 
 } // namespace
-
-OpenFileError::OpenFileError(Cause cause, int systemError)
-    : std::runtime_error(CauseWords(cause, systemError)), cause_(cause), systemError_(systemError)
-{}
 
 std::string ReadPassportBytes(const std::filesystem::path& path)
 {
@@ -112,27 +87,6 @@ std::string ReadPassportBytes(const std::filesystem::path& path)
     if (bytes.size() > passport::kMaxPassportFileSize)
         throw OpenFileError(Cause::TooLarge);
     return bytes;
-}
-
-std::string OpenFailureText(const OpenFileError& error, const std::string& fileName)
-{
-    const std::string file = std::string("Файл "_cp1251) + fileName;
-    switch (error.cause()) {
-    case Cause::Missing:
-        return file + std::string(" не найден."_cp1251);
-    case Cause::Folder:
-    case Cause::NotAFile:
-        return fileName + std::string(" — "_cp1251) + passport::Utf8ToCp1251(error.what()) + ".";
-    case Cause::NoAccess:
-        return std::string("Нет прав на чтение файла "_cp1251) + fileName + ".";
-    case Cause::TooLarge:
-        return file + std::string(" больше "_cp1251) +
-               std::to_string(passport::kMaxPassportFileSize >> 20) +
-               std::string(" МБ: это не паспорт работы."_cp1251);
-    case Cause::Failed:
-        break;
-    }
-    return file + std::string(" не прочитан: "_cp1251) + passport::Utf8ToCp1251(error.what()) + ".";
 }
 
 } // namespace shell

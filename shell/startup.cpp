@@ -1,8 +1,8 @@
 #include "shell/startup.h"
 
 #include "application.h"
-#include "errortext.h"
 #include "fontwarmup.h"
+#include "frontend/errortext.h"
 #include "passport/check.h"
 #include "shell/commandline.h"
 #include "shell/encoding.h"
@@ -20,6 +20,10 @@
 namespace shell {
 
 namespace {
+
+using frontend::DescribeError;
+using frontend::ErrorDescription;
+using frontend::StartupErrorText;
 
 // The executable's file name: the module that the start-up code runs in.
 std::string ModuleName()
@@ -44,7 +48,7 @@ std::string ModuleName()
 
 StartupErrorText Describe(const ErrorDescription& error, const void* address)
 {
-    return FormatStartupError(error, ModuleName(), address);
+    return frontend::FormatStartupError(error, ModuleName(), address);
 }
 
 void PrintStartupError(const StartupErrorText& text)

@@ -5,9 +5,8 @@
 
 namespace shell {
 
-// Forms the title from the full path of the running executable: the file name, cut before its
-// first full stop, with every letter after the first in lower case ("C:\\Bin\\ENTRY.EXE" and
-// "/opt/Entry.new.exe" both give "Entry").
+// Forms the title from the full path of the running executable, as every front end does
+// (frontend/title.h), in Qt's lower case.
 QString ApplicationTitle(const QString& executablePath);
 
 } // namespace shell

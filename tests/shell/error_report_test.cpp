@@ -1,6 +1,6 @@
 // The report of an error that escapes an event handler, and of a start that fails.
 #include "application.h"
-#include "errortext.h"
+#include "frontend/errortext.h"
 #include "passport/file.h"
 #include "shell/guarded.h"
 #include "shell/startup.h"
@@ -86,7 +86,7 @@ void ErrorReportTest::fullStop()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(shell::FromCp1251(shell::UnhandledErrorText(shell::ToCp1251(message))), shown);
+    QCOMPARE(shell::FromCp1251(frontend::UnhandledErrorText(shell::ToCp1251(message))), shown);
 }
 
 void ErrorReportTest::throwingHandlerIsReportedAndTheLoopGoesOn()

@@ -483,6 +483,18 @@ def screenshot(path):
     subprocess.run(["import", "-window", "root", path], check=True)
 
 
+def expect_same_passport(saved, expected, name):
+    """Fails unless a saved passport file's bytes are the expected ones, naming the first line of
+    it that differs."""
+    if saved == expected:
+        return
+    for number, (got, want) in enumerate(zip(saved.split(b"\r\n"), expected.split(b"\r\n")), 1):
+        if got != want:
+            raise Failure(f"line {number} of {name} is {got.decode('cp1251')!r}, "
+                          f"not {want.decode('cp1251')!r}")
+    raise Failure(f"{name} differs from the expected file in its length")
+
+
 def output(*argv):
     """What a command prints; an error if it fails."""
     return subprocess.run(argv, check=True, capture_output=True, text=True).stdout

@@ -76,11 +76,12 @@ template <Utf8Literal S>
 inline constexpr auto kEncoded = [] {
     std::array<char, EncodedSize<S>()> out{};
     std::size_t pos = 0;
-    for (auto& byte : out) {
+    // Not named "byte", which Windows' headers declare as a type.
+    for (auto& encoded : out) {
         const int b = ByteOf(NextCodePoint(S.view(), pos));
         if (b < 0)
             throw "character outside Windows-1251"; // not a constant expression: the build stops
-        byte = static_cast<char>(b);
+        encoded = static_cast<char>(b);
     }
     return out;
 }();
@@ -97,5 +98,10 @@ template <cp1251::Utf8Literal S> consteval std::string_view operator""_cp1251()
 // A character that Windows-1251 cannot hold, and each malformed UTF-8 sequence, become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view bytes);
+
+// The same for UTF-16, the text of the window toolkits (the Win32 wide functions, Qt's QString).
+// A surrogate pair is one character; a lone surrogate becomes '?' too.
+std::string Utf16ToCp1251(std::u16string_view utf16);
+std::u16string Cp1251ToUtf16(std::string_view bytes);
 
 } // namespace passport

@@ -5,31 +5,14 @@
 // environment variables.
 #pragma once
 
-#include <optional>
-#include <span>
+#include "frontend/commandline.h"
+
 #include <string>
 #include <variant>
 
 namespace shell {
 
-struct CommandLine {
-    enum class Request { Run, Help, Version };
-    Request request = Request::Run;
-    // The passport file to open: the one plain argument. After "--" every argument is plain.
-    std::optional<std::string> file;
-};
-
-// Reads the arguments after the program's name. An option it does not know, a second file (the
-// program has one window, for one passport) or a file beside --help or --version gives a short
-// message instead.
-std::variant<CommandLine, std::string> ParseCommandLine(std::span<const char* const> args);
-
-// The synopsis, which bad usage prints too, and the whole help that --help prints.
-std::string UsageText();
-std::string HelpText();
-
-// "passport <version>" and a line feed.
-std::string VersionText();
+using frontend::CommandLine;
 
 // Answers --help and --version on standard output, or refuses a bad command line on standard
 // error, and then gives the exit code: 0, or 2 for bad usage. When the program is to run, gives

@@ -60,6 +60,7 @@ private:
     bool settled_ = false;
 };
 
+// The window's fit as every front end makes it (frontend/windowfit.h), on Qt's rectangles:
 // `frame` at its position, grown where it is smaller than `clientFrame` (the designed client size
 // with the window manager's frame around it) just enough to hold it, but not beyond the right
 // and bottom edges of `area` (none when empty) and never smaller than `frame`.

@@ -1,6 +1,7 @@
 // The program's modal message box.
 #pragma once
 
+#include "frontend/boxsink.h"
 #include "passport/check.h"
 
 #include <QMessageBox>
@@ -34,32 +35,10 @@ bool AskYesNo(const std::string& text, const std::string& caption);
 // The box that AskYesNo shows, built but not yet shown.
 std::unique_ptr<QMessageBox> CreateQuestionBox(const std::string& text, const std::string& caption);
 
-// While it lives, ShowMessageBox hands its arguments to `sink` instead of showing a box, so that
-// a test can see what would be shown without a modal loop. Sinks nest.
-class ScopedMessageBoxSink {
-public:
-    explicit ScopedMessageBoxSink(passport::MessageBoxFn sink);
-    ~ScopedMessageBoxSink();
-    ScopedMessageBoxSink(const ScopedMessageBoxSink&) = delete;
-    ScopedMessageBoxSink& operator=(const ScopedMessageBoxSink&) = delete;
-
-private:
-    passport::MessageBoxFn previous_;
-};
-
-using QuestionAnswer = std::function<bool(const std::string& text, const std::string& caption)>;
-
-// While it lives, AskYesNo hands its arguments to `answer` and gives its result, instead of
-// showing a box. Sinks nest.
-class ScopedQuestionSink {
-public:
-    explicit ScopedQuestionSink(QuestionAnswer answer);
-    ~ScopedQuestionSink();
-    ScopedQuestionSink(const ScopedQuestionSink&) = delete;
-    ScopedQuestionSink& operator=(const ScopedQuestionSink&) = delete;
-
-private:
-    QuestionAnswer previous_;
-};
+// While one lives, ShowMessageBox and AskYesNo hand their arguments to a test's sink instead of
+// showing a box (frontend/boxsink.h).
+using frontend::QuestionAnswer;
+using frontend::ScopedMessageBoxSink;
+using frontend::ScopedQuestionSink;
 
 } // namespace shell

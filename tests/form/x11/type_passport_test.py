@@ -103,14 +103,8 @@ def main():
             program.close_box(SUCCESS_CAPTION, box)
             program.expect_running()
 
-        saved = pathlib.Path(work, "550123.txt").read_bytes()
-        if saved != expected.read_bytes():
-            for number, (got, want) in enumerate(zip(saved.split(b"\r\n"),
-                                                     expected.read_bytes().split(b"\r\n")), 1):
-                if got != want:
-                    raise xsession.Failure(f"line {number} of 550123.txt is "
-                                           f"{got.decode('cp1251')!r}, not {want.decode('cp1251')!r}")
-            raise xsession.Failure("550123.txt differs from the expected file in its length")
+        xsession.expect_same_passport(pathlib.Path(work, "550123.txt").read_bytes(),
+                                      expected.read_bytes(), "550123.txt")
     print("ok   the typed passport was saved byte for byte")
 
 

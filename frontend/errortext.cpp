@@ -1,4 +1,4 @@
-#include "errortext.h"
+#include "frontend/errortext.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace shell {
+namespace frontend {
 
 namespace {
 
@@ -56,4 +56,4 @@ StartupErrorText FormatStartupError(const ErrorDescription& error, std::string_v
     return text;
 }
 
-} // namespace shell
+} // namespace frontend

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace frontend {
 
 // What an error report says of an exception: its kind (the demangled type, "passport::IOError")
 // and its message (what() of a std::exception, as UTF-8).
@@ -32,4 +32,4 @@ struct StartupErrorText {
 StartupErrorText FormatStartupError(const ErrorDescription& error, std::string_view module,
                                     const void* address);
 
-} // namespace shell
+} // namespace frontend
