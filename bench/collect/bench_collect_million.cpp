@@ -3,7 +3,7 @@
 // run each: time and peak memory, beside the parallel floor and the one-thread floor of the same
 // files. Then 48,576 files more, 1,048,576 in all, one more than a sheet has rows below its
 // header: the workbook is refused before the files are read, with the advice of CSV. It takes
-// some 3 GB of disk and several minutes, so make bench runs it only when it is named
+// some 6 GB of disk and several minutes, so make bench runs it only when it is named
 // (make bench BENCH=collect_million).
 #include "collect_runs.h"
 #include "passport/file.h"
