@@ -48,11 +48,12 @@ build-asan: deps-test
 	cmake --build $(ASAN) -j $(JOBS)
 
 # The programs and their tests for 64-bit Windows, cross-built with mingw-w64; the tests run under
-# wine. The Windows form is held against the Qt form of $(BUILD), when that tree has been built.
+# wine. The Windows form and passport-collect.exe are held against the Qt form and the program of
+# $(BUILD), when that tree has been built.
 windows: deps-windows
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF -DPASSPORT_COLLECT=OFF \
-		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR) -DPASSPORT_QT_TREE=$(abspath $(BUILD))
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASSPORT_GUI=OFF \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR) -DPASSPORT_LINUX_TREE=$(abspath $(BUILD))
 	cmake --build $(WINDOWS) -j $(JOBS)
 
 # Only the program and what it links: no tests, no benchmarks.

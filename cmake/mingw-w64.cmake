@@ -19,3 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Each build tree gets a wine prefix of its own, so that no test touches ~/.wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine.sh ${CMAKE_BINARY_DIR}/wine)
+
+# The programs are linked statically, so that they need no DLL beyond Windows' own: zlib is found
+# as its archive (libz.a), not as the import library of its DLL (libz.dll.a).
+set(ZLIB_USE_STATIC_LIBS ON)

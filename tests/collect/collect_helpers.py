@@ -138,6 +138,13 @@ class Workspace:
         os.makedirs(path, exist_ok=True)
         return path
 
+    def passports(self, name, count, first=550100):
+        """The subfolder `name` with `count` good passports from the identifier `first` on."""
+        path = self.subfolder(name)
+        for ident in range(first, first + count):
+            write(os.path.join(path, f"{ident}.txt"), self.passport(str(ident)))
+        return path
+
     def cleanup(self):
         self._dir.cleanup()
 

@@ -1,7 +1,6 @@
 """Reads the CSV table of passport-collect back with Python's csv module, and checks the
 command line: exit codes, messages, where the table goes."""
 import os
-import signal
 import subprocess
 
 import collect_helpers as helpers
@@ -183,15 +182,55 @@ class StandardOutput(helpers.WithWorkspace):
     def test_closed_output(self):
         self.assertIn("поток закрыт", self.run_to(None, lambda: os.close(1)))
 
-    def test_reader_gone(self):
+
+class ReaderGone(helpers.WithWorkspace):
+    """A reader of the output that goes early, as `head` goes once it has its lines, stops a table
+    on standard output without a word, with the exit code of a program that SIGPIPE ended; a
+    table written into its file is written all the same when nobody reads the messages."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # A table far larger than a pipe holds.
+        cls.many = cls.workspace.passports("many", 300)
+
+    def test_passport_collect_into_head(self):
+        tool = subprocess.Popen([helpers.COLLECT, self.many], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        head = tool.stdout.read(4096)
+        tool.stdout.close()
+        err = tool.stderr.read()
+        tool.stderr.close()
+        tool.wait(timeout=helpers.HANG)
+        self.assertTrue(head.startswith(b"\xef\xbb\xbf"))
+        self.assertEqual((tool.returncode, err), (141, b""))
+
+    def test_a_reader_gone_before_the_first_row(self):
         read_end, write_end = os.pipe()
         os.close(read_end)
         try:
-            message = self.run_to(write_end,
-                                  lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+            result = subprocess.run([helpers.COLLECT, self.workspace.folder], stdout=write_end,
+                                    stderr=subprocess.PIPE, timeout=helpers.HANG)
         finally:
             os.close(write_end)
-        self.assertIn("программа, читавшая вывод, уже закрыла его", message)
+        self.assertEqual((result.returncode, result.stderr), (141, b""))
+
+    def test_messages_that_nobody_reads_change_nothing_of_the_table(self):
+        # `passport-collect -o table.csv in empty 2>&1 | head -0`: the notice of the empty
+        # folder, said before the table, and the summary go nowhere.
+        empty = self.workspace.subfolder("empty")
+        output = os.path.join(self.workspace.path, "table.csv")
+        helpers.write(output, b"old")
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            result = subprocess.run([helpers.COLLECT, "-o", output, self.workspace.folder, empty],
+                                    stdout=write_end, stderr=write_end, timeout=helpers.HANG)
+        finally:
+            os.close(write_end)
+        self.assertEqual(result.returncode, 1)
+        expected = helpers.run(self.workspace.folder, empty).stdout
+        self.assertEqual(helpers.read(output), expected)
 
 
 if __name__ == "__main__":

@@ -260,10 +260,7 @@ class TooManyOpenFiles(unittest.TestCase):
                           "leaves none for, and reports faults that are not there")
         workspace = helpers.Workspace()
         self.addCleanup(workspace.cleanup)
-        many = workspace.subfolder("many")
-        for i in range(300):
-            helpers.write(os.path.join(many, f"{550100 + i}.txt"),
-                          workspace.passport(str(550100 + i)))
+        many = workspace.passports("many", 300)
         output = os.path.join(workspace.path, "table.csv")
         for limit, code in [(5, 2), (8, 2), (12, 0), (24, 0)]:
             with self.subTest(limit=limit):

@@ -3,16 +3,15 @@
 // below, so the figures are exact and the same on every run.
 #include "passport/file.h"
 #include "sample_passports.h"
+#include "scratch_directory.h"
 #include "tools/collect/collection.h"
 #include "tools/collect/read_input.h"
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <new>
-#include <unistd.h>
 
 namespace {
 
@@ -147,9 +146,8 @@ TEST(Memory, WritingRowsAsTheyComeHoldsNoTable)
 // lines; reading it holds its bytes and its lines, not the problems.
 TEST(Memory, FollowsTheFileNotItsDamage)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "memory-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const std::string path = folder + "/damaged.txt";
+    const testing::ScratchDirectory scratch;
+    const std::string path = "damaged.txt";
     {
         std::ofstream out(path, std::ios::binary);
         const std::string line = "\r\r\n";
@@ -164,7 +162,6 @@ TEST(Memory, FollowsTheFileNotItsDamage)
         ReadContext context;
         file = ReadInput(inputs.files[0], inputs.roots, kMaxListedProblems, context);
     });
-    std::filesystem::remove_all(folder);
 
     EXPECT_EQ(file.read.problems.size(), kMaxListedProblems);
     EXPECT_GT(file.read.omittedProblems, 5'000'000u);

@@ -1,4 +1,5 @@
 // Names as the table and the terminal show them.
+#include "tools/collect/folders.h"
 #include "tools/collect/names.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,12 @@ TEST(Names, ATerminalGetsNoByteThatActsOnIt)
         EXPECT_EQ(TerminalText(text), shown) << text;
 }
 
-TEST(Names, ANameNotInUtf8IsReadAsWindows1251NameByName)
+TEST(Names, ANameNotInUtf8IsReadAsTheSystemsNamesAreNameByName)
 {
     // A folder named on Linux holding a file from Windows: each name by itself.
-    EXPECT_EQ(DisplayName("Школа/\xcf\xe0\xef\xea\xe0.txt"), "Школа/Папка.txt");
-    EXPECT_EQ(DisplayName("\xcf\xe0\xef\xea\xe0/Школа.txt"), "Папка/Школа.txt");
+    const std::string folder = "\xcf\xe0\xef\xea\xe0";
+    EXPECT_EQ(DisplayName("Школа/" + folder + ".txt"), "Школа/" + ForeignName(folder + ".txt"));
+    EXPECT_EQ(DisplayName(folder + "/Школа.txt"), ForeignName(folder) + "/Школа.txt");
     EXPECT_EQ(EscapedName("\xcf\xe0\xef\xea\xe0.txt"), "\\xcf\\xe0\\xef\\xea\\xe0.txt");
     EXPECT_EQ(EscapedName("Школа\xff.txt"), "Школа\\xff.txt");
 }

@@ -113,10 +113,7 @@ class Failures(helpers.WithWorkspace):
     def setUpClass(cls):
         super().setUpClass()
         # Enough passports for a table that a 16 KiB disk cannot hold in either format.
-        cls.many = cls.workspace.subfolder("many")
-        for i in range(300):
-            helpers.write(os.path.join(cls.many, f"{550100 + i}.txt"),
-                          cls.workspace.passport(str(550100 + i)))
+        cls.many = cls.workspace.passports("many", 300)
 
     def test_full_disk_keeps_the_old_table_and_says_so(self):
         folder = self.many

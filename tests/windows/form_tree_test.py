@@ -8,7 +8,7 @@ built from.
     form_tree_test.py QT_DUMP WINDOWS_DUMP_COMMAND...
 
 Exits 77 (skipped) when the Qt tree's dump has not been built: the Windows tree is told where the
-Qt tree is (PASSPORT_QT_TREE), as `make test` does.
+Qt tree is (PASSPORT_LINUX_TREE), as `make test` does.
 """
 
 import json

@@ -7,8 +7,8 @@ objdump=$1
 shift
 # DLLs of Windows itself, which every Windows machine has.
 system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll shlwapi.dll
- ole32.dll oleaut32.dll advapi32.dll bcrypt.dll msvcrt.dll uxtheme.dll dwmapi.dll version.dll 
- imm32.dll normaliz.dll "
+ ole32.dll oleaut32.dll advapi32.dll bcrypt.dll msvcrt.dll ntdll.dll uxtheme.dll dwmapi.dll
+ version.dll imm32.dll normaliz.dll "
 failures=0
 for program in "$@"; do
     headers=$("$objdump" -p "$program") || { echo "FAIL $program: unreadable"; exit 2; }

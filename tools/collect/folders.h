@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace passport::collect {
@@ -28,8 +29,8 @@ struct FileId {
 };
 
 // Errors are the system's own, marked with the kind of system that gave them (passport's
-// SystemError; errno here): SystemErrorText words them, Failed tells one from none, and
-// IsTooManyOpenFiles the tool's own shortage from a fault of the file.
+// SystemError: errno on POSIX, GetLastError() codes on Windows): SystemErrorText words them, Failed
+// tells one from none, and IsTooManyOpenFiles the tool's own shortage from a fault of the file.
 inline bool Failed(const SystemError& error)
 {
     return error != SystemError();
@@ -43,24 +44,58 @@ public:
     Handle() = default;
     explicit Handle(std::intptr_t native) : native_(native) {}
     Handle(Handle&& other) noexcept : native_(other.release()) {}
-    Handle& operator=(Handle&& other) noexcept;
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            Handle old(native_);
+            native_ = other.release();
+        }
+        return *this;
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    ~Handle();
+    ~Handle()
+    {
+        if (native_ != kNone)
+            Close(native_);
+    }
 
     explicit operator bool() const { return native_ != kNone; }
     // For the platform's implementation only.
     std::intptr_t native() const { return native_; }
-    std::intptr_t release();
+    std::intptr_t release()
+    {
+        const std::intptr_t native = native_;
+        native_ = kNone;
+        return native;
+    }
 
 private:
+    // The platform's: close() or CloseHandle().
+    static void Close(std::intptr_t native) noexcept;
+
     static constexpr std::intptr_t kNone = -1;
     std::intptr_t native_ = kNone;
 };
 
+// How a name that is no UTF-8 reads. On POSIX it came from Windows, whose programs named it in
+// Windows-1251; on Windows it is a name of UTF-16 with a surrogate out of its pair, which no text
+// can hold, and shows escaped (\xed\xa0\x80).
+std::string ForeignName(std::string_view name);
+
+// Whether `c` separates the names of a path: '/', and on Windows '\\' too.
+bool IsSeparator(char c);
+
+// The separator that joins the names found below the folder `argument` as the table shows them:
+// '/', or on Windows the last one that the argument has ('\\' when it has none), so that the
+// table keeps the separators that the user typed.
+char SeparatorAfter(std::string_view argument);
+
 // An argument of the command line as the folder that holds it, by its path, and its last name
 // in that folder: "." for the root folder. A slash at its end is no part of its name, so that
-// "inbox/" names the link "inbox" as "inbox" does and is not followed either.
+// "inbox/" names the link "inbox" as "inbox" does and is not followed either. On Windows the
+// path is first resolved as Windows resolves every program's paths: made full, "." and ".."
+// taken away, its trailing dots and blanks dropped.
 struct ArgumentPath {
     std::string folder;
     std::string name;

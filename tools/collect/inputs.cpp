@@ -1,6 +1,5 @@
 #include "tools/collect/inputs.h"
 
-#include "passport/cp1251.h"
 #include "passport/utf8.h"
 #include "tools/collect/file_kind.h"
 #include "tools/collect/names.h"
@@ -42,7 +41,7 @@ std::vector<std::string> ShownNames(const std::vector<ListedEntry>& entries)
             shown.push_back(entry.name);
             continue;
         }
-        std::string decoded = Cp1251ToUtf8(entry.name);
+        std::string decoded = ForeignName(entry.name);
         shown.push_back(utf8.contains(decoded) ? EscapedName(entry.name) : std::move(decoded));
     }
     return shown;
@@ -152,7 +151,10 @@ private:
             fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
             return;
         }
-        prefix_ = single_ ? std::string() : shown.ends_with('/') ? shown : shown + '/';
+        separator_ = SeparatorAfter(shown);
+        prefix_ = single_                                       ? std::string()
+                  : !shown.empty() && IsSeparator(shown.back()) ? shown
+                                                                : shown + separator_;
         const std::size_t root = addRoot(std::move(folder), id);
         const std::size_t found = found_;
         std::vector<std::string> inside;
@@ -254,14 +256,15 @@ private:
         std::string path = prefix_;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (i > 0)
-                path += '/';
+                path += separator_;
             path += shown[i];
         }
         return path;
     }
 
     bool single_;
-    std::string prefix_; // of the names found in the folder argument being walked
+    std::string prefix_;   // of the names found in the folder argument being walked
+    char separator_ = '/'; // between them
     Inputs inputs_;
     std::vector<FileId> rootIds_;
     std::map<std::string, std::size_t> parents_; // of file arguments, by path

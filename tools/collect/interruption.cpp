@@ -1,41 +1,29 @@
 #include "tools/collect/interruption.h"
 
+#include "tools/collect/console.h"
 #include "tools/collect/names.h"
-
-#include <csignal>
-#include <fcntl.h>
-#include <pthread.h>
-#include <thread>
-#include <unistd.h>
 
 namespace passport::collect::interruption {
 
 namespace {
 
-// Kept until the process ends: the waiting thread may read it then.
+constexpr std::intptr_t kNone = -1;
+
+// Kept until the process ends: an interruption may read it then.
 struct State {
     std::mutex mutex;
     std::string table;
-    int folder = -1;
+    std::intptr_t folder = kNone;
     std::string temporary;
+    std::intptr_t file = kNone;
     bool written = false;
 };
 
 State* state = nullptr;
 
-sigset_t Signals()
+std::string Message(std::string_view cause)
 {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&set, signal);
-    return set;
-}
-
-std::string Message(int signal)
-{
-    const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
-    std::string message = "passport-collect: прервано сигналом " + std::string(name);
+    std::string message = "passport-collect: прервано " + std::string(cause);
     if (state->table.empty())
         message += ": таблица выведена в стандартный вывод не вся";
     else if (state->written)
@@ -45,39 +33,12 @@ std::string Message(int signal)
     return TerminalText(message) + "\n";
 }
 
-void Write(const std::string& text)
-{
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
-}
-
-[[noreturn]] void Wait(sigset_t set)
-{
-    int signal = 0;
-    while (::sigwait(&set, &signal) != 0) {
-    }
-    // No temporary file comes or goes meanwhile, and the process ends with this lock held.
-    state->mutex.lock();
-    if (state->folder >= 0 && !state->written)
-        ::unlinkat(state->folder, state->temporary.c_str(), 0);
-    // The line of the progress, if one is shown, gives way to the message.
-    Write((::isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "") + Message(signal));
-    ::_exit(128 + signal);
-}
-
 } // namespace
 
-void Start(const std::string& table)
+void Begin(const std::string& table)
 {
     state = new State;
     state->table = table;
-    const sigset_t set = Signals();
-    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread(Wait, set).detach();
 }
 
 std::unique_lock<std::mutex> Hold()
@@ -85,12 +46,13 @@ std::unique_lock<std::mutex> Hold()
     return state != nullptr ? std::unique_lock(state->mutex) : std::unique_lock<std::mutex>();
 }
 
-void SetTemporary(int folder, const std::string& name)
+void SetTemporary(std::intptr_t folder, const std::string& name, std::intptr_t file)
 {
     if (state == nullptr)
         return;
     state->folder = folder;
     state->temporary = name;
+    state->file = file;
 }
 
 void SetWritten()
@@ -103,6 +65,20 @@ void Finish()
 {
     if (state != nullptr)
         state->mutex.lock();
+}
+
+void Stop(std::string_view cause, int code)
+{
+    // No temporary file comes or goes meanwhile, and the process ends with this lock held.
+    state->mutex.lock();
+    if (state->folder != kNone && !state->written)
+        RemoveTemporary(state->folder, state->temporary, state->file);
+    // The line of the progress, if one is shown, gives way to the message.
+    std::string text = Message(cause);
+    if (console::IsTerminal(console::Stream::Error))
+        text.insert(0, console::EraseLine());
+    console::Write(console::Stream::Error, text);
+    Exit(code);
 }
 
 } // namespace passport::collect::interruption

@@ -2,6 +2,7 @@
 
 #include "tools/collect/arguments.h"
 #include "tools/collect/collection.h"
+#include "tools/collect/console.h"
 #include "tools/collect/inputs.h"
 #include "tools/collect/interruption.h"
 #include "tools/collect/names.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <new>
@@ -36,6 +36,9 @@ using namespace passport::collect;
 constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitFailure = 2;
+// Standard output's reader went before the table was whole, as `head` goes once it has its lines:
+// the tool stops without a word, with the code of a program that SIGPIPE ended, as is usual.
+constexpr int kExitReaderGone = 128 + 13;
 
 // Arguments whose folders the usual limit of open files holds beside the reading threads.
 constexpr std::size_t kArgumentsWithinLimit = 16;
@@ -44,8 +47,7 @@ constexpr std::size_t kArgumentsWithinLimit = 16;
 // a terminal.
 void Say(const std::string& message)
 {
-    std::fputs(TerminalText("passport-collect: " + message).c_str(), stderr);
-    std::fputc('\n', stderr);
+    console::Write(console::Stream::Error, TerminalText("passport-collect: " + message) + "\n");
 }
 
 // The rows of the second reading as CSV, to standard output or into the file.
@@ -116,16 +118,16 @@ int Run(std::span<const char* const> args)
     const std::variant<Arguments, std::string> parsed = ParseArguments(args);
     if (const std::string* usageError = std::get_if<std::string>(&parsed)) {
         Say(*usageError);
-        std::fputs(ShortUsageText().c_str(), stderr);
+        console::Write(console::Stream::Error, ShortUsageText());
         return kExitFailure;
     }
     const Arguments& arguments = std::get<Arguments>(parsed);
     if (arguments.help) {
-        std::fputs(UsageText().c_str(), stdout);
+        console::Write(console::Stream::Output, UsageText());
         return kExitOk;
     }
     if (arguments.version) {
-        std::fputs(VersionText().c_str(), stdout);
+        console::Write(console::Stream::Output, VersionText());
         return kExitOk;
     }
 
@@ -196,6 +198,8 @@ int Run(std::span<const char* const> args)
         return kExitFailure;
     }
     interruption::Finish();
+    if (failure && !toFile && ReaderOfOutputGone())
+        return kExitReaderGone;
     if (failure)
         Say("таблицу не удалось записать в " + target + ": " + *failure);
     else if (toFile)
@@ -227,8 +231,11 @@ int main(int argc, char* argv[])
     ReturnLargeBlocks();
     GuardStandardDescriptors();
     try {
-        const auto count = static_cast<std::size_t>(argc > 0 ? argc - 1 : 0);
-        return Run(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), count));
+        const std::vector<std::string> arguments = console::Arguments(argc, argv);
+        std::vector<const char*> args;
+        for (const std::string& argument : arguments)
+            args.push_back(argument.c_str());
+        return Run(args);
     } catch (const std::bad_alloc&) {
         Say("не удалось собрать таблицу: " + SystemErrorText(ENOMEM));
     } catch (const std::system_error& error) {

@@ -1,7 +1,7 @@
 #include "tools/collect/names.h"
 
-#include "passport/cp1251.h"
 #include "passport/utf8.h"
+#include "tools/collect/folders.h"
 
 namespace passport::collect {
 
@@ -36,7 +36,7 @@ std::string DisplayName(std::string_view path)
         if (end == std::string_view::npos)
             end = path.size();
         const std::string_view name = path.substr(start, end - start);
-        out += IsValidUtf8(name) ? std::string(name) : Cp1251ToUtf8(name);
+        out += IsValidUtf8(name) ? std::string(name) : ForeignName(name);
         if (end < path.size())
             out += '/';
         start = end + 1;

@@ -7,8 +7,8 @@
 
 namespace passport::collect {
 
-// A path's text in UTF-8, name by name: a name that is not UTF-8 came from Windows, so it is
-// read as Windows-1251.
+// A path's text in UTF-8, name by name: a name that is not UTF-8 reads as ForeignName says (on
+// POSIX it came from Windows, so it is read as Windows-1251).
 std::string DisplayName(std::string_view path);
 
 // A name with each byte that is no part of well-formed UTF-8 written as \xHH: how the table shows

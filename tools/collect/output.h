@@ -38,19 +38,25 @@ public:
 private:
     std::optional<std::string> check();
 
+    unsigned usualPermissions_ = 0;
     Handle folder_;
     std::string name_;
-    unsigned usualPermissions_ = 0;
     bool existed_ = false;
     std::optional<std::string> failure_;
 };
 
+// Writes the bytes as they are; the failure in words.
 std::optional<std::string> WriteToStandardOutput(std::string_view bytes);
+
+// Whether the last write to standard output failed since the program that read it has gone, as
+// `head` goes once it has its lines: no fault to report, only a reason to stop.
+bool ReaderOfOutputGone();
 
 // A descriptor among 0, 1 and 2 that the tool was started without would be handed to the next
 // file opened, and messages or the table would land in it. Each closed one is taken by
 // /dev/null; standard output that was closed still reports the failure when the table is
-// written there.
+// written there. A pipe whose reader has gone fails a write instead of ending the process.
+// (Windows hands out no standard handle again: only a missing standard output is noted.)
 void GuardStandardDescriptors();
 
 } // namespace passport::collect

@@ -1,5 +1,6 @@
 // The collector's folders and files on POSIX: descriptors, openat() one name at a time with
 // O_NOFOLLOW, and fdopendir() on a copy of a folder's descriptor.
+#include "passport/cp1251.h"
 #include "passport/posix_file.h"
 #include "tools/collect/folders.h"
 
@@ -61,23 +62,24 @@ bool IsTooManyOpenFiles(const SystemError& error)
     return error.errnoValue() == EMFILE || error.errnoValue() == ENFILE;
 }
 
-Handle& Handle::operator=(Handle&& other) noexcept
+void Handle::Close(std::intptr_t native) noexcept
 {
-    if (this != &other) {
-        Handle old(std::exchange(native_, other.release()));
-    }
-    return *this;
+    ::close(static_cast<int>(native));
 }
 
-Handle::~Handle()
+std::string ForeignName(std::string_view name)
 {
-    if (native_ != kNone)
-        ::close(static_cast<int>(native_));
+    return Cp1251ToUtf8(name);
 }
 
-std::intptr_t Handle::release()
+bool IsSeparator(char c)
 {
-    return std::exchange(native_, kNone);
+    return c == '/';
+}
+
+char SeparatorAfter(std::string_view)
+{
+    return '/';
 }
 
 ArgumentPath SplitArgument(const std::string& path)

@@ -1,12 +1,14 @@
 #include "tools/collect/progress.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include "tools/collect/console.h"
+
+#include <string>
 
 namespace passport::collect {
 
 Progress::Progress(std::size_t total, const char* what)
-    : what_(what), total_(total), enabled_(total > kThreshold && isatty(STDERR_FILENO) == 1)
+    : what_(what), total_(total),
+      enabled_(total > kThreshold && console::IsTerminal(console::Stream::Error))
 {
     show();
 }
@@ -33,8 +35,7 @@ void Progress::finish()
 {
     if (!enabled_)
         return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
+    console::Write(console::Stream::Error, console::EraseLine());
     enabled_ = false;
 }
 
@@ -42,8 +43,9 @@ void Progress::show() const
 {
     if (!enabled_)
         return;
-    std::fprintf(stderr, "\r%s: %zu из %zu (%zu%%)", what_, done_, total_, shownPercent_);
-    std::fflush(stderr);
+    console::Write(console::Stream::Error,
+                   "\r" + std::string(what_) + ": " + std::to_string(done_) + " из " +
+                       std::to_string(total_) + " (" + std::to_string(shownPercent_) + "%)");
 }
 
 } // namespace passport::collect

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -14,8 +13,9 @@ namespace passport::collect {
 namespace {
 
 // Every path that the tool opens is opened without following a symbolic link at its end, so
-// ELOOP almost always means a link where a file or a folder was expected.
-constexpr std::array<std::pair<int, std::string_view>, 33> kTexts{{
+// ELOOP almost always means a link where a file or a folder was expected. The errno values that
+// every C library has; the others are the platform's (OtherErrnoText).
+constexpr std::array<std::pair<int, std::string_view>, 30> kTexts{{
     {ENOENT, "нет такого файла или папки"},
     {EACCES, "нет доступа"},
     {EPERM, "операция не разрешена"},
@@ -28,7 +28,6 @@ constexpr std::array<std::pair<int, std::string_view>, 33> kTexts{{
     {ENOTEMPTY, "папка не пуста"},
     {EXDEV, "файл на другом диске"},
     {ENOSPC, "на диске нет места"},
-    {EDQUOT, "исчерпана дисковая квота"},
     {EFBIG, "файл больше, чем разрешено"},
     {EOVERFLOW, "файл слишком велик"},
     {EROFS, "диск только для чтения"},
@@ -44,10 +43,8 @@ constexpr std::array<std::pair<int, std::string_view>, 33> kTexts{{
     {EINTR, "операция прервана"},
     {EBADF, "поток закрыт или открыт не для этого"},
     {EPIPE, "программа, читавшая вывод, уже закрыла его"},
-    {ESTALE, "файл на сетевом диске больше недоступен"},
     {ETIMEDOUT, "истекло время ожидания"},
     {ENOTCONN, "сетевой диск отключён"},
-    {EHOSTDOWN, "сервер сетевого диска недоступен"},
     {ENOTSUP, "операция не поддерживается"},
 }};
 
@@ -59,15 +56,13 @@ std::string SystemErrorText(int errnum)
         if (known == errnum)
             return std::string(text);
     }
-    if (const char* symbol = ::strerrorname_np(errnum))
-        return std::string("системная ошибка ") + symbol;
-    return "системная ошибка с кодом " + std::to_string(errnum);
+    return OtherErrnoText(errnum);
 }
 
 std::string SystemErrorText(const SystemError& error)
 {
     if (const unsigned long code = error.windowsError(); code != 0)
-        return "системная ошибка Windows с кодом " + std::to_string(code);
+        return WindowsErrorText(code);
     return SystemErrorText(error.errnoValue());
 }
 
@@ -87,8 +82,8 @@ std::string IOErrorText(const IOError& error)
     case Refusal::None:
         break;
     }
-    if (const int errnum = error.systemError().errnoValue(); errnum != 0)
-        return SystemErrorText(errnum);
+    if (error.systemError() != SystemError())
+        return SystemErrorText(error.systemError());
     switch (error.code()) {
     case io_code::kInvalidFilename:
         return "недопустимое имя файла";

@@ -5,14 +5,41 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
-#include <latch>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <thread>
 
 namespace pool {
 namespace {
+
+// Latch on a mutex and a condition variable. The C++ library of the Windows build waits in
+// Latch through a table of waiters that can miss a count_down() made meanwhile, and the
+// waiter then sleeps for ever; the pool itself waits only on condition variables.
+class Latch {
+public:
+    explicit Latch(int count) : count_(count) {}
+
+    void count_down()
+    {
+        const std::lock_guard lock(mutex_);
+        if (--count_ == 0)
+            reached_.notify_all();
+    }
+
+    void wait()
+    {
+        std::unique_lock lock(mutex_);
+        reached_.wait(lock, [&] { return count_ <= 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable reached_;
+    int count_;
+};
 
 std::vector<int> Count(int n)
 {
@@ -91,7 +118,7 @@ TEST(OrderedPool, TheWindowHoldsTheCallerBackByCountAndByBytes)
 TEST(OrderedPool, NoJobStartsWhileResultsWaitingForAnEarlierOneFillTheBytes)
 {
     constexpr std::size_t kResult = 1000;
-    std::latch laterDone(3);
+    Latch laterDone(3);
     std::atomic<bool> firstDone{false};
     std::atomic<int> startedMeanwhile{0};
     std::vector<int> taken;
@@ -120,7 +147,7 @@ TEST(OrderedPool, NoJobStartsWhileResultsWaitingForAnEarlierOneFillTheBytes)
 TEST(OrderedPool, TheFirstFailureInTheOrderOfTheJobsWinsAfterTheResultsBeforeIt)
 {
     // Job 7 fails first, while job 5 still runs; job 5's failure is the one thrown.
-    std::latch sevenFailed(1);
+    Latch sevenFailed(1);
     std::vector<int> taken;
     {
         OrderedPool<int> pool(4, {100}, [&](int&& result) { taken.push_back(result); });
@@ -205,7 +232,7 @@ TEST(OrderedPool, ACancelledPoolStartsAndHandsBackNothingMore)
     }
 
     // From another thread, while the caller waits for a job that runs.
-    std::latch cancelled(1);
+    Latch cancelled(1);
     OrderedPool<int> waiting(2, {8}, [](int&&) { ADD_FAILURE() << "a result after cancelling"; });
     waiting.submit([&](unsigned) {
         cancelled.wait();

@@ -1,3 +1,5 @@
+// How many threads a pool may have on POSIX: the CPUs of the affinity mask, and the limit of open
+// files.
 #include "tools/collect/pool/thread_count.h"
 
 #include <algorithm>
