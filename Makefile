@@ -1,7 +1,7 @@
 # make run: build and open the program. make test: build and run every test, in every tree.
-# make bench: benchmarks (BENCH=startup runs bench_startup alone). make package: the Debian
-# package, in $(BUILD). make windows: the Windows build, in $(WINDOWS). Each installs the Debian
-# packages it needs first (scripts/install-deps.sh).
+# make bench: benchmarks (BENCH=startup runs bench_startup alone; the long ones, bench_*_million,
+# run only when named). make package: the Debian package, in $(BUILD). make windows: the Windows
+# build, in $(WINDOWS). Each installs the Debian packages it needs first (scripts/install-deps.sh).
 # WERROR=ON makes every compiler warning an error, as CI builds (.ci/run); a user's build only
 # warns, since another compiler may warn of more.
 BUILD ?= build
@@ -70,7 +70,9 @@ bench: deps-bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 		-DPASSPORT_PACKAGE=OFF -DPASSPORT_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bin/bench_$(BENCH); do echo "== $$b"; $$b || exit 1; done
+	@for b in $(BUILD)-bench/bin/bench_$(BENCH); do \
+		case "$(BENCH)/$$b" in '*/'*_million) continue ;; esac; \
+		echo "== $$b"; $$b || exit 1; done
 
 package: deps-package
 	$(CMAKE_CONFIGURE) -DPASSPORT_PACKAGE=ON $(if $(NEW_TREE),-DBUILD_TESTING=OFF)

@@ -1,44 +1,46 @@
 // Benchmarks of passport-collect itself, run as a child process, medians of several runs:
-//  - 100,000 passports in 10 folders, each identifier in 10 files, into CSV and into XLSX, each
-//    run beside a read floor in the same round: one thread that opens, reads and closes every
-//    file in the order of the walk, with a warm cache. Goals: CSV no slower than the floor, XLSX
-//    at most 3 times it, peak memory at most 300 MB for either;
-//  - 10,000 generated passports into XLSX and into CSV: under 2 s for either format;
+//  - 100,000 passports in 10 folders, each identifier in 10 files, into CSV and into XLSX, on
+//    every core and on 2 (taskset -c 0,1), each run beside two floors in the same round: the
+//    parallel floor, which walks the folders, then opens, reads and closes every file once on
+//    the tool's threads and writes as many bytes as the tool's table through the same replace
+//    (fsync, rename); and the floor of one thread that opens, reads and closes every file. Goals:
+//    CSV at most 1.5 times the parallel floor, XLSX at most 2.5 times, both on every core and
+//    on 2, medians of per-round ratios; peak memory at most 300 MB for either. The one-thread
+//    floor's ratios are printed with the goals that they had: CSV 1.0, XLSX 3.0;
+//  - the allocations that a file costs, counted by a preloaded counter;
+//  - 10,000 generated passports into XLSX and into CSV, on every core and on 2: under 2 s;
 //  - 5,000, 10,000 and 20,000 copies of one passport, whose identifiers all collide, into XLSX:
 //    peak memory, which must grow with the copies and stay under 400 MB for 20,000;
 //  - 8 files of 16 MB of stray line ends, millions of problems each: peak memory, under 1 GB;
 //  - 320 hard links to one valid passport of 15 MB, as CSV to standard output, whose cells are
 //    never cut, and into XLSX: peak memory, under 1 GB for either.
-#include "passport/cp1251.h"
+#include "collect_runs.h"
 #include "passport/file.h"
 #include "passport/read.h"
 #include "sample_passports.h"
 #include "tools/collect/pool/thread_count.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace bench;
 using namespace passport;
 
 constexpr int kFolders = 10;
 constexpr int kPerFolder = 10000;
 constexpr int kRounds = 7;
-constexpr double kCsvGoalRatio = 1.0;
-constexpr double kXlsxGoalRatio = 3.0;
+constexpr double kCsvGoal = 1.5;
+constexpr double kXlsxGoal = 2.5;
+constexpr double kCsvOneThreadGoal = 1.0;
+constexpr double kXlsxOneThreadGoal = 3.0;
 constexpr double kGoalMb = 300;
 
 constexpr int kFiles = 10000;
@@ -52,18 +54,7 @@ constexpr int kLargeLinks = 320;
 constexpr std::size_t kLargeTitle = 15u << 20;
 constexpr double kLargeTargetMb = 1024;
 
-// `count` passports with identifiers from 550000 on, the memos filled as a person types them.
-void WriteFolder(const fs::path& dir, int count, testing::RandomPassports& random)
-{
-    fs::create_directories(dir);
-    for (int i = 0; i < count; ++i) {
-        TPassport p = testing::SamplePassport(std::to_string(550000 + i));
-        p.descr1 = random.memo();
-        p.descr2 = random.memo();
-        p.coldescr = random.memo();
-        std::ofstream(dir / PassportFileName(p), std::ios::binary) << FormatPassportFile(p);
-    }
-}
+const char* const kFormats[] = {"csv", "xlsx"};
 
 void WriteCopies(const fs::path& dir, int copies)
 {
@@ -83,151 +74,136 @@ void WriteDamaged(const fs::path& dir)
         std::ofstream(dir / ("damaged" + std::to_string(i) + ".txt"), std::ios::binary) << bytes;
 }
 
-// The files below `dir` in the tool's order: each folder's entries sorted by name bytewise.
-void Walk(const fs::path& dir, std::vector<std::string>& paths)
-{
-    std::vector<fs::directory_entry> entries(fs::directory_iterator(dir), {});
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.path().filename().native() < b.path().filename().native();
-    });
-    for (const fs::directory_entry& entry : entries) {
-        if (entry.is_directory())
-            Walk(entry.path(), paths);
-        else
-            paths.push_back(entry.path().native());
-    }
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The floor: one thread, open, read to the end, close, file after file.
-double ReadFloor(const std::vector<std::string>& paths)
-{
-    static char buffer[1 << 16];
-    const auto start = std::chrono::steady_clock::now();
-    for (const std::string& path : paths) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        while (::read(fd, buffer, sizeof buffer) > 0) {
-        }
-        ::close(fd);
-    }
-    return Seconds(start);
-}
-
-struct Run {
-    bool ok = false;
-    double seconds = 0;
-    double peakMb = 0;
+// What one set of CPUs gave in the rounds: for each format the tool's times, its peaks, and the
+// parallel floor of its table; the one-thread floor.
+struct Figures {
+    std::vector<double> oneThread;
+    std::vector<double> floor[2], seconds[2], peaks[2], ratio[2], oneThreadRatio[2];
+    std::vector<double> loads;
 };
 
-// Runs passport-collect -o `output` `dir` with its messages thrown away; without an output, the
-// table goes to standard output, which throws it away too.
-Run Collect(const fs::path& dir, const fs::path& output)
+unsigned ThreadsOn(const Cpus& cpus, std::size_t files)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (std::freopen("/dev/null", "w", stderr) == nullptr ||
-            std::freopen("/dev/null", "w", stdout) == nullptr)
-            ::_exit(127);
-        if (output.empty())
-            ::execl(PASSPORT_COLLECT, PASSPORT_COLLECT, dir.c_str(), nullptr);
-        else
-            ::execl(PASSPORT_COLLECT, PASSPORT_COLLECT, "-o", output.c_str(), dir.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid)
-        return {};
-    const double took = Seconds(start);
-    // Exit code 1 only says that some file has a problem; the table is written.
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-    return {ok, took, static_cast<double>(usage.ru_maxrss) / 1024};
+    unsigned threads = 0;
+    OnCpus(cpus, [&] { threads = ToolThreads(files); });
+    return threads;
 }
 
-const char* Verdict(bool met)
+void PrintFigures(const Cpus& cpus, unsigned threads, std::size_t files, const Figures& f)
 {
-    return met ? "met" : "MISSED";
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread SpreadOf(const std::vector<double>& values)
-{
-    return {*std::min_element(values.begin(), values.end()), Median(values),
-            *std::max_element(values.begin(), values.end())};
-}
-
-// The 100,000 passports against the read floor, in rounds whose order rotates, so that neither
-// format always runs on the cache that the other one left.
-int AgainstTheFloor(const fs::path& work)
-{
-    const fs::path dir = work / "folders";
-    testing::RandomPassports random(7);
-    for (int f = 0; f < kFolders; ++f)
-        WriteFolder(dir / ("folder" + std::to_string(f)), kPerFolder, random);
-    std::vector<std::string> paths;
-    Walk(dir, paths);
-    ReadFloor(paths); // warms the cache
-
-    const char* formats[] = {"csv", "xlsx"};
-    std::vector<double> floor;
-    std::vector<double> seconds[2], ratios[2], peaks[2];
-    for (int round = 0; round < kRounds; ++round) {
-        double floorSeconds = 0;
-        Run runs[2];
-        for (int step = 0; step < 3; ++step) {
-            const int which = (round + step) % 3;
-            if (which == 2)
-                floorSeconds = ReadFloor(paths);
-            else
-                runs[which] = Collect(dir, work / (std::string("table.") + formats[which]));
-        }
-        floor.push_back(floorSeconds);
-        for (int k = 0; k < 2; ++k) {
-            if (!runs[k].ok) {
-                std::printf("%-4s  passport-collect failed on %zu files\n", formats[k],
-                            paths.size());
-                return 1;
-            }
-            seconds[k].push_back(runs[k].seconds);
-            ratios[k].push_back(runs[k].seconds / floorSeconds);
-            peaks[k].push_back(runs[k].peakMb);
-        }
-    }
-    fs::remove_all(dir);
-
-    const Spread f = SpreadOf(floor);
-    std::printf("floor %zu files in %d folders, one thread open/read/close: median %.3f s "
-                "(min %.3f, max %.3f), %d rounds\n",
-                paths.size(), kFolders, f.median, f.min, f.max, kRounds);
-    const double goals[] = {kCsvGoalRatio, kXlsxGoalRatio};
+    const Spread load = SpreadOf(f.loads);
+    std::printf("-- %s, %u threads, %zu files; load %.1f-%.1f\n", cpus.name.c_str(), threads, files,
+                load.min, load.max);
+    const Spread one = SpreadOf(f.oneThread);
+    std::printf("floor, one thread open/read/close: median %.3f s (min %.3f, max %.3f)\n",
+                one.median, one.min, one.max);
+    const double goals[] = {kCsvGoal, kXlsxGoal};
+    const double oneThreadGoals[] = {kCsvOneThreadGoal, kXlsxOneThreadGoal};
     for (int k = 0; k < 2; ++k) {
-        const Spread s = SpreadOf(seconds[k]);
-        const Spread r = SpreadOf(ratios[k]);
-        const Spread m = SpreadOf(peaks[k]);
-        std::printf("%-4s  %zu files: median %.3f s (min %.3f, max %.3f); ratio to the floor "
-                    "median %.2f (min %.2f, max %.2f), goal <= %.1f: %s\n",
-                    formats[k], paths.size(), s.median, s.min, s.max, r.median, r.min, r.max,
-                    goals[k], Verdict(r.median <= goals[k]));
-        std::printf("%-4s  peak RSS median %.0f MB (max %.0f), goal <= %.0f MB: %s\n", formats[k],
+        const Spread floor = SpreadOf(f.floor[k]);
+        const Spread s = SpreadOf(f.seconds[k]);
+        const Spread r = SpreadOf(f.ratio[k]);
+        const Spread o = SpreadOf(f.oneThreadRatio[k]);
+        const Spread m = SpreadOf(f.peaks[k]);
+        std::printf("%-4s  parallel floor (walk, read on %u threads, write the table's bytes, "
+                    "fsync, rename): median %.3f s (min %.3f, max %.3f)\n",
+                    kFormats[k], threads, floor.median, floor.min, floor.max);
+        std::printf("%-4s  passport-collect: median %.3f s (min %.3f, max %.3f); ratio to the "
+                    "parallel floor median %.2f (min %.2f, max %.2f), goal <= %.1f: %s\n",
+                    kFormats[k], s.median, s.min, s.max, r.median, r.min, r.max, goals[k],
+                    Verdict(r.median <= goals[k]));
+        std::printf("%-4s  ratio to the one-thread floor median %.2f (min %.2f, max %.2f), "
+                    "goal <= %.1f: %s\n",
+                    kFormats[k], o.median, o.min, o.max, oneThreadGoals[k],
+                    Verdict(o.median <= oneThreadGoals[k]));
+        std::printf("%-4s  peak RSS median %.0f MB (max %.0f), goal <= %.0f MB: %s\n", kFormats[k],
                     m.median, m.max, kGoalMb, Verdict(m.max <= kGoalMb));
     }
+}
+
+// The 100,000 passports against the floors, on every core and on 2, in rounds whose order
+// rotates, so that no run always comes on the cache that another one left.
+int AgainstTheFloors(const fs::path& work)
+{
+    const fs::path dir = work / "folders";
+    WritePassports(dir, kFolders, kPerFolder);
+    const std::vector<std::string> paths = WalkPaths(dir);
+    OneThreadFloor(paths); // warms the cache
+
+    const Cpus sets[] = {AllCpus(), TwoCpus()};
+    std::uint64_t tableBytes[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const fs::path table = work / (std::string("table.") + kFormats[k]);
+        if (!Collect(dir, table, sets[0]).ok) {
+            std::printf("%-4s  passport-collect failed on %zu files\n", kFormats[k], paths.size());
+            return 1;
+        }
+        tableBytes[k] = fs::file_size(table);
+    }
+    std::printf("tables of %zu files: CSV %.0f MB, XLSX %.0f MB\n", paths.size(),
+                static_cast<double>(tableBytes[0]) / 1e6, static_cast<double>(tableBytes[1]) / 1e6);
+
+    Figures figures[2];
+    unsigned threads[2];
+    for (int c = 0; c < 2; ++c)
+        threads[c] = ThreadsOn(sets[c], paths.size());
+    for (int round = 0; round < kRounds; ++round) {
+        for (int c = 0; c < 2; ++c) {
+            Figures& f = figures[c];
+            f.loads.push_back(Load());
+            double floor[2] = {}, oneThread = 0;
+            Run runs[2];
+            constexpr int kSteps = 5;
+            for (int step = 0; step < kSteps; ++step) {
+                const int which = (round + step) % kSteps;
+                if (which < 2) {
+                    runs[which] =
+                        Collect(dir, work / (std::string("table.") + kFormats[which]), sets[c]);
+                } else if (which < 4) {
+                    const int k = which - 2;
+                    OnCpus(sets[c], [&] {
+                        floor[k] = ParallelFloor(dir, threads[c], tableBytes[k],
+                                                 work / (std::string("floor.") + kFormats[k]));
+                    });
+                } else {
+                    oneThread = OneThreadFloor(paths);
+                }
+            }
+            f.oneThread.push_back(oneThread);
+            for (int k = 0; k < 2; ++k) {
+                if (!runs[k].ok) {
+                    std::printf("%-4s  passport-collect failed on %zu files\n", kFormats[k],
+                                paths.size());
+                    return 1;
+                }
+                f.floor[k].push_back(floor[k]);
+                f.seconds[k].push_back(runs[k].seconds);
+                f.peaks[k].push_back(runs[k].peakMb);
+                f.ratio[k].push_back(runs[k].seconds / floor[k]);
+                f.oneThreadRatio[k].push_back(runs[k].seconds / oneThread);
+            }
+        }
+    }
+    std::printf("%d rounds, medians of per-round ratios\n", kRounds);
+    for (int c = 0; c < 2; ++c)
+        PrintFigures(sets[c], threads[c], paths.size(), figures[c]);
+
+    // The allocations of a run, counted by a counter preloaded into the tool.
+    for (int k = 0; k < 2; ++k) {
+        const fs::path count = work / "allocations";
+        const Run run = Collect(
+            dir, work / (std::string("table.") + kFormats[k]), sets[0],
+            {std::string("LD_PRELOAD=") + MALLOC_COUNT, "MALLOC_COUNT_OUT=" + count.string()});
+        std::ifstream in(count);
+        double allocations = 0;
+        if (!run.ok || !(in >> allocations)) {
+            std::printf("%-4s  the allocations could not be counted\n", kFormats[k]);
+            continue;
+        }
+        std::printf("%-4s  allocations: %.0f in all, %.1f for each file\n", kFormats[k],
+                    allocations, allocations / static_cast<double>(paths.size()));
+    }
+    fs::remove_all(dir);
     return 0;
 }
 
@@ -235,26 +211,27 @@ int TenThousand(const fs::path& work)
 {
     int failures = 0;
     const fs::path dir = work / "passports";
-    testing::RandomPassports random(7);
-    WriteFolder(dir, kFiles, random);
-    for (const char* format : {"xlsx", "csv"}) {
-        std::vector<double> seconds;
-        for (int run = 0; run < kRuns; ++run) {
-            const Run result = Collect(dir, work / (std::string("table.") + format));
-            if (!result.ok)
-                break;
-            seconds.push_back(result.seconds);
+    WritePassports(dir, 1, kFiles);
+    for (const Cpus& cpus : {AllCpus(), TwoCpus()}) {
+        for (const char* format : {"xlsx", "csv"}) {
+            std::vector<double> seconds;
+            for (int run = 0; run < kRuns; ++run) {
+                const Run result = Collect(dir, work / (std::string("table.") + format), cpus);
+                if (!result.ok)
+                    break;
+                seconds.push_back(result.seconds);
+            }
+            if (seconds.size() != kRuns) {
+                std::printf("%-4s  passport-collect failed\n", format);
+                ++failures;
+                continue;
+            }
+            const double median = Median(seconds);
+            std::printf("%-4s  %d files, %s: median %.3f s of %d runs, %.0f files/s (goal: under "
+                        "%.0f s, %s); load %.1f\n",
+                        format, kFiles, cpus.name.c_str(), median, kRuns, kFiles / median,
+                        kTargetSeconds, Verdict(median < kTargetSeconds), Load());
         }
-        if (seconds.size() != kRuns) {
-            std::printf("%-4s  passport-collect failed\n", format);
-            ++failures;
-            continue;
-        }
-        const double median = Median(seconds);
-        std::printf("%-4s  %d files: median %.3f s of %d runs, %.0f files/s (goal: under %.0f s, "
-                    "%s)\n",
-                    format, kFiles, median, kRuns, kFiles / median, kTargetSeconds,
-                    Verdict(median < kTargetSeconds));
     }
     fs::remove_all(dir);
     return failures;
@@ -266,7 +243,7 @@ int Copies(const fs::path& work)
     for (const int copies : kCopies) {
         const fs::path copiesDir = work / ("copies" + std::to_string(copies));
         WriteCopies(copiesDir, copies);
-        const Run result = Collect(copiesDir, work / "copies.xlsx");
+        const Run result = Collect(copiesDir, work / "copies.xlsx", AllCpus());
         fs::remove_all(copiesDir);
         if (!result.ok) {
             std::printf("copies  passport-collect failed on %d copies\n", copies);
@@ -287,7 +264,7 @@ int Damaged(const fs::path& work)
 {
     const fs::path damagedDir = work / "damaged";
     WriteDamaged(damagedDir);
-    const Run damaged = Collect(damagedDir, work / "damaged.csv");
+    const Run damaged = Collect(damagedDir, work / "damaged.csv", AllCpus());
     fs::remove_all(damagedDir);
     if (!damaged.ok) {
         std::printf("damage  passport-collect failed\n");
@@ -313,7 +290,7 @@ int LargeFiles(const fs::path& work)
     int failures = 0;
     for (const char* format : {"csv", "xlsx"}) {
         const bool csv = std::string_view(format) == "csv";
-        const Run result = Collect(dir, csv ? fs::path() : work / "large.xlsx");
+        const Run result = Collect(dir, csv ? fs::path() : work / "large.xlsx", AllCpus());
         if (!result.ok) {
             std::printf("large  passport-collect failed into %s\n", format);
             ++failures;
@@ -336,10 +313,13 @@ int main()
     const fs::path work = fs::temp_directory_path() / ("bench_collect_" + std::to_string(getpid()));
     fs::create_directories(work);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("nproc %ld, hardware threads %u, CPUs this process may use %u\n",
+    std::printf("nproc %ld, hardware threads %u, CPUs this process may use %u; load %.1f\n",
                 ::sysconf(_SC_NPROCESSORS_ONLN), std::thread::hardware_concurrency(),
-                pool::UsableCpus());
-    int failures = AgainstTheFloor(work);
+                pool::UsableCpus(), Load());
+    std::printf("the first reading keeps the rows of files in at most %.0f MB on this machine, "
+                "and reads the others again\n",
+                static_cast<double>(KeptBudget()) / (1 << 20));
+    int failures = AgainstTheFloors(work);
     failures += TenThousand(work);
     failures += Copies(work);
     failures += Damaged(work);

@@ -78,6 +78,11 @@ def fault_env(env):
     return dict(env, LD_PRELOAD=SHIM, ASAN_OPTIONS="verify_asan_link_order=0")
 
 
+# With the fault shim: a machine of so little memory that the tool keeps nothing of its first
+# reading and reads every file again, for the faults of the second reading.
+READ_TWICE = {"PASSPORT_SHIM_MEMORY": "1"}
+
+
 def with_fault(env, **kwargs):
     """Runs the tool with the fault shim preloaded and `env` set for it."""
     env = fault_env(env)

@@ -37,6 +37,7 @@ public:
     std::size_t failing = SIZE_MAX;
 
     std::size_t size() const override { return names_.size(); }
+    int reads(std::size_t index) const { return reads_[index]; }
     const std::string& name(std::size_t index) const override { return names_[index]; }
     CollectedFile read(std::size_t index, ReadContext&) const override
     {
@@ -75,14 +76,14 @@ struct Streamed {
 Streamed Stream(Collection& collection)
 {
     Streamed out;
-    collection.stream([](std::vector<std::string>&& row,
-                         RowBatch& batch) { batch.rows.push_back(std::move(row)); },
-                      [&](RowBatch& batch) {
-                          out.firsts.push_back(batch.first);
-                          for (std::vector<std::string>& row : batch.rows)
-                              out.rows.push_back(std::move(row));
-                          return true;
-                      });
+    collection.stream(
+        [](RowView row, RowBatch& batch) { batch.rows.emplace_back(row.begin(), row.end()); },
+        [&](RowBatch& batch) {
+            out.firsts.push_back(batch.first);
+            for (std::vector<std::string>& row : batch.rows)
+                out.rows.push_back(std::move(row));
+            return true;
+        });
     return out;
 }
 
@@ -147,6 +148,50 @@ TEST(Collection, AFileChangedBetweenTheReadingsSaysSo)
     }
 }
 
+// Within the memory that it may keep, the first reading keeps the rows' drafts and no file is read
+// twice; past it, the files whose drafts did not fit are read again, and the table is the same.
+TEST(Collection, FilesAreReadOnceWithinTheBudgetAndTheRestTwice)
+{
+    struct Case {
+        const char* what;
+        std::size_t keep;
+        bool measure;
+    };
+    const MadeFiles twice(600, 300);
+    Collection reference(twice, {0, true, 0}, ReadingThreads(twice.size()));
+    const Streamed expected = Stream(reference);
+    for (std::size_t i = 0; i < twice.size(); ++i)
+        ASSERT_EQ(twice.reads(i), 2) << i;
+
+    for (const Case& c : {Case{"all kept", SIZE_MAX, true}, Case{"all kept, CSV", SIZE_MAX, false},
+                          Case{"a third kept", 0, true}}) {
+        const MadeFiles files(600, 300);
+        std::size_t keep = c.keep;
+        if (keep == 0) {
+            // A third of what all of them take.
+            Collection all(files, {0, true, SIZE_MAX}, ReadingThreads(files.size()));
+            keep = all.keptBytes() / 3;
+        }
+        const MadeFiles counted(600, 300);
+        Collection collection(counted, {0, c.measure, keep}, ReadingThreads(counted.size()));
+        const Streamed out = Stream(collection);
+        EXPECT_EQ(out.rows, expected.rows) << c.what;
+        EXPECT_LE(collection.keptBytes(), keep) << c.what;
+        std::size_t once = 0;
+        for (std::size_t i = 0; i < counted.size(); ++i) {
+            EXPECT_LE(counted.reads(i), 2) << c.what << ": " << i;
+            once += counted.reads(i) == 1;
+        }
+        EXPECT_EQ(once, collection.keptRows()) << c.what;
+        if (c.keep == SIZE_MAX) {
+            EXPECT_EQ(once, counted.size()) << c.what;
+        } else {
+            EXPECT_GT(once, counted.size() / 5) << c.what;
+            EXPECT_LT(once, counted.size() / 2) << c.what;
+        }
+    }
+}
+
 TEST(Collection, AReadingThatFailsOrIsStoppedEnds)
 {
     MadeFiles failing(2000, 2000);
@@ -157,8 +202,7 @@ TEST(Collection, AReadingThatFailsOrIsStoppedEnds)
     const MadeFiles files(2000, 2000);
     Collection stopped(files, {}, ReadingThreads(files.size()));
     std::size_t taken = 0;
-    stopped.stream([](std::vector<std::string>&&, RowBatch&) {},
-                   [&](RowBatch&) { return ++taken < 2; });
+    stopped.stream([](RowView, RowBatch&) {}, [&](RowBatch&) { return ++taken < 2; });
     EXPECT_EQ(taken, 2u);
     // Rows not made again keep what the first reading found.
     EXPECT_EQ(stopped.summary().rows, 2000u);

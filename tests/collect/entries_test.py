@@ -195,7 +195,8 @@ class SwappedFolder(unittest.TestCase):
                 run = helpers.with_fault({"PASSPORT_SHIM_AT": "550000.txt",
                                           "PASSPORT_SHIM_AT_COUNT": count,
                                           "PASSPORT_SHIM_SWAP_FOLDER": self.inbox,
-                                          "PASSPORT_SHIM_SWAP_LINK": self.link})
+                                          "PASSPORT_SHIM_SWAP_LINK": self.link,
+                                          **helpers.READ_TWICE})
                 result = run(*arguments)
                 self.assertTrue(os.path.islink(self.inbox), "the shim did not swap")
                 table = result.stdout.decode()
@@ -235,7 +236,8 @@ class TooManyOpenFiles(unittest.TestCase):
              "passport-collect: таблицу не удалось собрать: открыто слишком много файлов: "
              f"таблица не записана в {output}\n"),
             ("in the second reading",
-             {"PASSPORT_SHIM_AT": "550001.txt", "PASSPORT_SHIM_AT_COUNT": "2"},
+             {"PASSPORT_SHIM_AT": "550001.txt", "PASSPORT_SHIM_AT_COUNT": "2",
+              **helpers.READ_TWICE},
              [workspace.folder],
              "passport-collect: таблицу не удалось собрать: открыто слишком много файлов: "
              f"таблица не записана в {output}\n"),

@@ -16,6 +16,11 @@
 // PASSPORT_SHIM_STALL_TEMPORARY=FD: the same at the first open after the program has created a
 //   file exclusively (the table's temporary file, as rows go into it), so that a test can send a
 //   signal while that file exists.
+//
+// Apart from the opens, PASSPORT_SHIM_MEMORY=BYTES: the machine has so much memory, as sysconf()
+// tells it; with little, the program keeps nothing of its first reading of the files and reads
+// each of them again.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -111,6 +116,15 @@ void AfterCreate(int flags, int fd)
 }
 
 } // namespace
+
+extern "C" long sysconf(int name)
+{
+    const char* memory = std::getenv("PASSPORT_SHIM_MEMORY");
+    const long pageSize = Next<long (*)(int)>("sysconf")(_SC_PAGESIZE);
+    if (memory != nullptr && name == _SC_PHYS_PAGES && pageSize > 0)
+        return std::max(std::atol(memory) / pageSize, 1L);
+    return Next<long (*)(int)>("sysconf")(name);
+}
 
 #define PASSPORT_SHIM_OPEN(name)                                                                   \
     extern "C" int name(const char* path, int flags, ...)                                          \

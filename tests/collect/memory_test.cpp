@@ -135,8 +135,7 @@ TEST(Memory, WritingRowsAsTheyComeHoldsNoTable)
     std::size_t rows = 0;
     const std::size_t used = PeakOf([&] {
         Collection collection(files, {}, ReadingThreads(files.size()));
-        collection.stream([&](std::vector<std::string>&&, RowBatch&) {},
-                          [&](RowBatch&) { return ++rows > 0; });
+        collection.stream([&](RowView, RowBatch&) {}, [&](RowBatch&) { return ++rows > 0; });
         EXPECT_EQ(collection.summary().rows, kFiles);
     });
     const std::size_t cells = kFiles * TableColumns().size() * sizeof(std::string);

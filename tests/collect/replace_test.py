@@ -269,7 +269,7 @@ class Interrupted(helpers.WithWorkspace):
                     helpers.write(output, b"old")
                     code, _, err, present = self.interrupt(
                         number, "PASSPORT_SHIM_STALL_TEMPORARY", "-o", output,
-                        self.workspace.folder)
+                        self.workspace.folder, env=helpers.READ_TWICE)
                     self.assertEqual(len([n for n in present if n.startswith(".passport-")]), 1,
                                      present)
                     self.assertEqual(code, 128 + number, err)

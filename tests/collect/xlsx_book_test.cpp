@@ -305,5 +305,53 @@ TEST(XlsxBook, ACellLongerThanASheetTakesIsRefused)
     EXPECT_THROW(sheet::AppendXlsxRow(out, 1, row, TableColumns(), 0), sheet::Error);
 }
 
+// What the rows take is reckoned before the sheet, to choose its archive's form: never less than
+// they take, escapes and the tallest rows counted.
+TEST(XlsxBook, WhatARowTakesIsNeverReckonedShort)
+{
+    const auto rows = TryingRows(200);
+    const auto widths = Widths(rows);
+    std::uint64_t reckoned = 0;
+    std::uint64_t written = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string_view> cells(rows[r].begin(), rows[r].end());
+        std::string out;
+        sheet::AppendXlsxRow(out, r + 1, rows[r], TableColumns(),
+                             sheet::RowHeight(rows[r], TableColumns(), widths));
+        const std::uint64_t bytes = sheet::XlsxRowBytes(r + 1, cells);
+        EXPECT_GE(bytes, out.size()) << "row " << r;
+        reckoned += bytes;
+        written += out.size();
+        // A status, which comes after the rest is reckoned, adds no more than its bound.
+        std::vector<std::string> bare = rows[r];
+        bare[1].clear();
+        std::string without;
+        sheet::AppendXlsxRow(without, r + 1, bare, TableColumns(), 0);
+        std::string with;
+        sheet::AppendXlsxRow(with, r + 1, rows[r], TableColumns(), 0);
+        EXPECT_LE(with.size() - without.size(), sheet::XlsxCellBytesAtMost(rows[r][1].size()))
+            << "row " << r;
+    }
+    // Close enough that a sheet far below the limit is not taken for one past it.
+    EXPECT_LT(reckoned, written * 2);
+}
+
+TEST(XlsxTable, MoreFilesThanASheetHasRowsAreRefusedWithTheAdviceOfCsv)
+{
+    const std::size_t columns = TableColumns().size();
+    EXPECT_EQ(XlsxSizeFailure(columns, sheet::kXlsxMaxRows - 1, "t.csv"), std::nullopt);
+    EXPECT_EQ(XlsxSizeFailure(columns, sheet::kXlsxMaxRows, "входящие/t.csv"),
+              "файлов (1048576) больше, чем строк в листе Excel (1048575): соберите их в таблицу "
+              "CSV (-o входящие/t.csv), в которой строк сколько угодно");
+    EXPECT_EQ(XlsxSizeFailure(sheet::kXlsxMaxColumns + 1, 10, "t.csv"),
+              "столбцов больше, чем в листе Excel");
+    for (const auto& [xlsx, csv] : {std::pair{"table.xlsx", "table.csv"},
+                                    {"a/T.XLSX", "a/T.csv"},
+                                    {"table", "table.csv"},
+                                    {".xlsx", ".xlsx.csv"},
+                                    {"x.xlsx.bak", "x.xlsx.bak.csv"}})
+        EXPECT_EQ(CsvInPlaceOf(xlsx), csv) << xlsx;
+}
+
 } // namespace
 } // namespace passport::collect

@@ -1,5 +1,6 @@
 #include "tools/collect/collection.h"
 
+#include "tools/collect/pool/machine_memory.h"
 #include "tools/collect/pool/ordered_pool.h"
 #include "tools/collect/pool/thread_count.h"
 #include "tools/collect/progress.h"
@@ -51,52 +52,13 @@ constexpr std::size_t kReadingBudget = 2 * kMaxPassportFileSize * kMemoryPerFile
 // slow batch before them.
 constexpr std::size_t kFirstBatchesPerThread = 16;
 
+// What the allocator adds to a kept draft's own bytes: a block for the draft and one for its
+// cells, each with its header and rounding.
+constexpr std::size_t kKeptOverhead = 64;
+
 std::size_t Batches(std::size_t files)
 {
     return (files + kBatchRows - 1) / kBatchRows;
-}
-
-std::vector<FileFacts> FirstReading(const FileSource& source, const RowOptions& options,
-                                    unsigned threads, pool::ByteBudget& budget,
-                                    std::vector<std::size_t>& longest)
-{
-    const std::size_t files = source.size();
-    std::vector<FileFacts> facts(files);
-    longest.assign(options.measure ? TableColumns().size() : 0, 0);
-
-    // This thread only counts the batches as they come: every reading thread gets a core. With
-    // one, it reads them itself. Each file goes to exactly one thread, which alone writes its
-    // facts; each thread measures lines on its own, and the longest are taken at the end. What
-    // the threads use is made before them, so that it outlives them.
-    std::vector<std::unique_ptr<ReadContext>> contexts;
-    for (unsigned t = 0; t < threads; ++t)
-        contexts.push_back(std::make_unique<ReadContext>(&budget));
-    std::vector<std::vector<std::size_t>> measured(threads, longest);
-    Progress progress(files, "Прочитано файлов");
-    std::size_t done = 0;
-    pool::OrderedPool<std::size_t> readers(
-        threads == 1 ? 0 : threads, {threads * kFirstBatchesPerThread}, [&](std::size_t rows) {
-            done += rows;
-            progress.update(done);
-        });
-    for (std::size_t b = 0; b < Batches(files); ++b) {
-        readers.submit([&, b](unsigned worker) {
-            const std::size_t first = b * kBatchRows;
-            const std::size_t end = std::min(files, first + kBatchRows);
-            ReadContext& context = *contexts[worker];
-            for (std::size_t i = first; i < end; ++i) {
-                facts[i] = ExamineFile(source.read(i, context), options, measured[worker]);
-                context.release();
-            }
-            return end - first;
-        });
-    }
-    readers.finish();
-    for (const std::vector<std::size_t>& mine : measured) {
-        for (std::size_t c = 0; c < mine.size(); ++c)
-            longest[c] = std::max(longest[c], mine[c]);
-    }
-    return facts;
 }
 
 // Files read already, each given again as it is.
@@ -113,6 +75,28 @@ private:
 
 } // namespace
 
+// What a reading thread reuses from one file to the next, so that a row costs few allocations:
+// its reading's context, the draft of the row and its status, and the views of its cells.
+struct Collection::Worker {
+    explicit Worker(pool::ByteBudget* budget) : context(budget) {}
+
+    // Gives back the memory of a large file's row once it is made.
+    void release()
+    {
+        context.release();
+        if (draft.cells.capacity() >= kBudgetedFileSize) {
+            draft.cells.release();
+            std::string().swap(status);
+        }
+    }
+
+    ReadContext context;
+    RowDraft draft;
+    std::string status;
+    std::array<std::string_view, kColumns> views;
+    std::vector<std::size_t> longest; // of the first reading
+};
+
 CollectedFile InputSource::read(std::size_t index, ReadContext& context) const
 {
     return ReadInput(inputs_.files[index], inputs_.roots, kMaxListedProblems, context);
@@ -126,18 +110,100 @@ unsigned ReadingThreads(std::size_t files)
     return static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(files, 1), fit));
 }
 
+std::size_t KeptRowsBudget()
+{
+    const std::uint64_t memory = pool::MachineMemory();
+    return memory == 0
+               ? kKeptRowsBudget
+               : static_cast<std::size_t>(std::min<std::uint64_t>(kKeptRowsBudget, memory / 16));
+}
+
 Collection::Collection(const FileSource& source, RowOptions options, unsigned threads)
     : source_(source), options_(options), threads_(std::max(threads, 1u)), budget_(kReadingBudget),
-      facts_(FirstReading(source, options_, threads_, budget_, longest_)), shared_(facts_),
-      problems_(facts_.size())
+      kept_(source.size()), facts_(firstReading()), shared_(facts_), problems_(facts_.size())
 {
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
     for (std::size_t i = 0; i < facts_.size(); ++i) {
         problems_[i] = facts_[i].problems || shared_.group(i) != nullptr;
-        if (options_.measure)
-            longest_[1] =
-                std::max(longest_[1], StatusLongestLine(i, facts_[i], shared_, nameOf, options_));
+        if (options_.measure) {
+            std::size_t statusBytes = 0;
+            longest_[kStatusColumn] =
+                std::max(longest_[kStatusColumn],
+                         StatusLongestLine(i, facts_[i], shared_, nameOf, options_, statusBytes));
+            sheetBytes_ += facts_[i].sheetBytes + sheet::XlsxCellBytesAtMost(statusBytes);
+        }
     }
+}
+
+Collection::~Collection() = default;
+
+std::vector<FileFacts> Collection::firstReading()
+{
+    const std::size_t files = source_.size();
+    std::vector<FileFacts> facts(files);
+    longest_.assign(options_.measure ? kColumns : 0, 0);
+
+    // This thread only counts the batches as they come: every reading thread gets a core. With
+    // one, it reads them itself. Each file goes to exactly one thread, which alone writes its
+    // facts and its kept draft; each thread measures lines on its own, and the longest are taken
+    // at the end. What the threads use is made before them, so that it outlives them.
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned t = 0; t < threads_; ++t) {
+        workers.push_back(std::make_unique<Worker>(&budget_));
+        workers.back()->longest = longest_;
+    }
+    // The drafts kept, by their memory, for every thread to see; once they fill the budget, the
+    // rest are read again, and a table of CSV makes no more drafts of them.
+    std::atomic<std::size_t> kept{0};
+    std::atomic<std::size_t> keptRows{0};
+    const auto keep = [&](std::size_t i, const RowDraft& draft) {
+        const std::size_t bytes = draft.footprint() + kKeptOverhead;
+        if (kept.fetch_add(bytes) + bytes > options_.keep) {
+            kept -= bytes;
+            return;
+        }
+        kept_[i] = std::make_unique<RowDraft>(draft);
+        ++keptRows;
+    };
+    Progress progress(files, "Прочитано файлов");
+    std::size_t done = 0;
+    pool::OrderedPool<std::size_t> readers(
+        threads_ == 1 ? 0 : threads_, {threads_ * kFirstBatchesPerThread}, [&](std::size_t rows) {
+            done += rows;
+            progress.update(done);
+        });
+    for (std::size_t b = 0; b < Batches(files); ++b) {
+        readers.submit([&, b](unsigned w) {
+            const std::size_t first = b * kBatchRows;
+            const std::size_t end = std::min(files, first + kBatchRows);
+            Worker& worker = *workers[w];
+            for (std::size_t i = first; i < end; ++i) {
+                CollectedFile file = source_.read(i, worker.context);
+                // A large file is read again rather than kept: a few of them would fill the
+                // budget that holds the drafts of thousands of others.
+                const bool keepable = file.size < kBudgetedFileSize && kept < options_.keep;
+                if (options_.measure || options_.cellLimit > 0 || keepable) {
+                    MakeDraft(i, file, options_, worker.draft);
+                    facts[i] = FactsOf(worker.draft, options_, worker.longest);
+                    if (keepable)
+                        keep(i, worker.draft);
+                } else {
+                    facts[i] = ExamineFile(file);
+                }
+                file = {};
+                worker.release();
+            }
+            return end - first;
+        });
+    }
+    readers.finish();
+    for (const std::unique_ptr<Worker>& worker : workers) {
+        for (std::size_t c = 0; c < longest_.size(); ++c)
+            longest_[c] = std::max(longest_[c], worker->longest[c]);
+    }
+    keptRows_ = keptRows;
+    keptBytes_ = kept;
+    return facts;
 }
 
 void Collection::stream(const Shape& shape, const Take& take)
@@ -147,9 +213,9 @@ void Collection::stream(const Shape& shape, const Take& take)
 
     // This thread takes the rows: it keeps a core of its own. With one, it makes them itself.
     const unsigned helpers = threads_ - 1;
-    std::vector<std::unique_ptr<ReadContext>> contexts;
+    std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned t = 0; t < std::max(helpers, 1u); ++t)
-        contexts.push_back(std::make_unique<ReadContext>(&budget_));
+        workers.push_back(std::make_unique<Worker>(&budget_));
     Progress progress(files, "Записано строк");
     pool::OrderedPool<RowBatch> readers(
         helpers, {threads_ * kBatchesPerThread, kBytesInFlight},
@@ -167,24 +233,31 @@ void Collection::stream(const Shape& shape, const Take& take)
              ++end)
             bytes += facts_[end].size;
         readers.submit(
-            [&, first, end](unsigned worker) {
+            [&, first, end](unsigned w) {
                 RowBatch batch;
                 batch.first = first;
                 batch.end = end;
-                ReadContext& context = *contexts[worker];
+                Worker& worker = *workers[w];
+                ReadContext& context = worker.context;
                 std::size_t growth = kBatchGrowth;
                 for (std::size_t i = first; i < end; ++i) {
-                    const std::size_t before = facts_[i].size;
-                    context.limit = std::min<std::size_t>(kMaxPassportFileSize, before + growth);
-                    CollectedFile file = source_.read(i, context);
-                    growth -= std::min(growth, file.size - std::min(file.size, before));
-                    bool problems = false;
-                    std::vector<std::string> row =
-                        MakeRow(i, file, facts_[i], shared_, nameOf, options_, problems);
-                    file = {};
-                    problems_[i] = problems;
-                    shape(std::move(row), batch);
-                    context.release();
+                    // The draft of the first reading, or one of a reading now. Each goes once its
+                    // row is made.
+                    const std::unique_ptr<RowDraft> kept = std::move(kept_[i]);
+                    if (!kept) {
+                        const std::size_t before = facts_[i].size;
+                        context.limit =
+                            std::min<std::size_t>(kMaxPassportFileSize, before + growth);
+                        CollectedFile file = source_.read(i, context);
+                        growth -= std::min(growth, file.size - std::min(file.size, before));
+                        MakeDraft(i, file, options_, worker.draft);
+                    }
+                    const RowDraft& draft = kept ? *kept : worker.draft;
+                    problems_[i] =
+                        MakeStatus(i, draft, facts_[i], shared_, nameOf, options_, worker.status);
+                    ViewRow(draft.cells, worker.status, worker.views);
+                    shape(worker.views, batch);
+                    worker.release();
                 }
                 return batch;
             },
@@ -212,13 +285,13 @@ Table BuildTable(std::span<const CollectedFile> files, std::size_t cellLimit)
     Collection collection(source, {cellLimit, false}, ReadingThreads(files.size()));
     Table table{TableColumns(), {}, 0};
     table.rows.reserve(files.size());
-    collection.stream([](std::vector<std::string>&& row,
-                         RowBatch& batch) { batch.rows.push_back(std::move(row)); },
-                      [&](RowBatch& batch) {
-                          for (std::vector<std::string>& row : batch.rows)
-                              table.rows.push_back(std::move(row));
-                          return true;
-                      });
+    collection.stream(
+        [](RowView row, RowBatch& batch) { batch.rows.emplace_back(row.begin(), row.end()); },
+        [&](RowBatch& batch) {
+            for (std::vector<std::string>& row : batch.rows)
+                table.rows.push_back(std::move(row));
+            return true;
+        });
     table.rowsWithProblems = collection.summary().rowsWithProblems;
     return table;
 }

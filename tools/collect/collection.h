@@ -1,14 +1,19 @@
-// The table made in two readings of every file, on every core: the first finds the identifiers
-// that files share and what sizes the columns, the second makes the rows and hands them over in
-// the table's order as they are ready. Memory follows the rows in flight, not the table.
+// The table made in two passes over the files, on every core: the first reads every file, finds
+// the identifiers that files share and what sizes the columns, and keeps the drafts of the rows
+// that its memory budget holds; the second makes the rows, reading again only the files whose
+// drafts were not kept, and hands them over in the table's order as they are ready. Memory
+// follows the budget and the rows in flight, not the table.
 #pragma once
 
 #include "tools/collect/inputs.h"
 #include "tools/collect/read_input.h"
 #include "tools/collect/table.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,14 +65,20 @@ public:
     // The first reading of every file on `threads` threads (at least 1), with progress on a
     // terminal.
     Collection(const FileSource& source, RowOptions options, unsigned threads);
+    ~Collection();
 
     // The longest line of every column's cells, at most kMeasuredLength, when measured.
     const std::vector<std::size_t>& longestLines() const { return longest_; }
+    // What the rows take in a workbook at most, when measured.
+    std::uint64_t sheetBytes() const { return sheetBytes_; }
+    // The drafts that the first reading kept, and their memory.
+    std::size_t keptRows() const { return keptRows_; }
+    std::size_t keptBytes() const { return keptBytes_; }
 
-    // The second reading. `shape` runs on the reading threads and puts each row into its batch;
+    // The second pass. `shape` runs on the reading threads and puts each row into its batch;
     // `take` runs on the calling thread, batch after batch in the table's order, and returns
     // false to stop the reading. What either throws stops it too, and is thrown on.
-    using Shape = std::function<void(std::vector<std::string>&& row, RowBatch& batch)>;
+    using Shape = std::function<void(RowView row, RowBatch& batch)>;
     using Take = std::function<bool(RowBatch& batch)>;
     void stream(const Shape& shape, const Take& take);
 
@@ -75,16 +86,29 @@ public:
     TableSummary summary() const;
 
 private:
+    struct Worker;
+    std::vector<FileFacts> firstReading();
+
     const FileSource& source_;
     RowOptions options_;
     unsigned threads_;
     // Shared by the threads of both readings: large files wait for each other, small ones never.
     pool::ByteBudget budget_;
     std::vector<std::size_t> longest_;
+    std::vector<std::unique_ptr<RowDraft>> kept_; // of the first reading, by file
+    std::size_t keptRows_ = 0;
+    std::size_t keptBytes_ = 0;
     std::vector<FileFacts> facts_;
     SharedIdentifiers shared_;
     std::vector<char> problems_; // of each row
+    std::uint64_t sheetBytes_ = 0;
 };
+
+// What the first reading keeps of the files' rows at most, so as not to read them again: a
+// sixteenth of the machine's memory, and no more than a few hundred thousand passports as a person
+// types them take.
+inline constexpr std::size_t kKeptRowsBudget = std::size_t{256} << 20;
+std::size_t KeptRowsBudget();
 
 // The number of reading threads for `files` files: one for each CPU that the tool may use, within
 // reason, and no more than its limit of open files leaves room for beside the files open now and

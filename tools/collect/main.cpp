@@ -15,6 +15,7 @@
 #include "tools/collect/table.h"
 #include "tools/collect/xlsx_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <exception>
@@ -54,7 +55,7 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
                                     TableFile* file)
 {
     const char delimiter = arguments.delimiter;
-    const Collection::Shape shape = [delimiter](std::vector<std::string>&& row, RowBatch& batch) {
+    const Collection::Shape shape = [delimiter](RowView row, RowBatch& batch) {
         sheet::AppendCsvRow(batch.text, row, delimiter);
     };
     const std::string header = sheet::CsvHeader(TableColumns(), delimiter);
@@ -83,19 +84,19 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows, u
                                      TableFile& file)
 {
     const std::vector<Column>& columns = TableColumns();
-    if (std::optional<std::string> failure = XlsxSizeFailure(columns.size(), rows))
-        return failure;
     const std::vector<double> widths = ColumnWidths(columns, collection.longestLines());
     return file.write([&](const ByteSink& write) {
         // The reading threads keep every core busy, and deflating is a small part of their
         // work: a thread for every three cores keeps up with them, and more would only take
-        // cores from the readers, whose rows the book waits for in order. With fewer cores this
-        // thread deflates between the batches that it takes.
+        // cores from the readers, whose rows the book waits for in order. On two cores one
+        // thread deflates all the same: this one, which would deflate between the batches that
+        // it takes, would keep the one reading thread waiting. On one, this thread deflates.
+        const unsigned deflating = threads == 1 ? 0 : std::max(threads / 3, 1u);
         try {
-            sheet::XlsxBook book(write, kSheetName, threads / 3, std::time(nullptr));
-            book.begin(columns, widths, rows);
+            sheet::XlsxBook book(write, kSheetName, deflating, std::time(nullptr));
+            book.begin(columns, widths, rows, collection.sheetBytes());
             collection.stream(
-                [&](std::vector<std::string>&& row, RowBatch& batch) {
+                [&](RowView row, RowBatch& batch) {
                     // The batch's heights count its rows so far.
                     const std::size_t index = batch.first + batch.heights.size();
                     batch.heights.push_back(sheet::RowHeight(row, columns, widths));
@@ -172,12 +173,21 @@ int Run(std::span<const char* const> args)
         return kExitFailure;
     }
 
+    // A sheet too small for the files is said before any of them is read.
     const bool xlsx = arguments.format == TableFormat::Xlsx;
+    if (xlsx) {
+        if (const std::optional<std::string> tooMany =
+                XlsxSizeFailure(TableColumns().size(), inputs.files.size(),
+                                DisplayName(CsvInPlaceOf(arguments.output)))) {
+            Say("таблицу не удалось записать в " + target + ": " + *tooMany);
+            return kExitFailure;
+        }
+    }
     const InputSource source(inputs);
     std::optional<std::string> failure;
     TableSummary table;
     try {
-        Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx}, threads);
+        Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx, KeptRowsBudget()}, threads);
         failure = xlsx ? WriteXlsx(collection, inputs.files.size(), threads, *file)
                        : WriteCsv(collection, arguments, file ? &*file : nullptr);
         table = collection.summary();

@@ -63,7 +63,8 @@ CollectedFile Read(const InputFile& input, const std::vector<Handle>& roots,
     context.admit(opened.size);
     // One byte more than may be read tells a file that has grown since it was looked at, which
     // the reader refuses as too large, or which grew since the first reading.
-    std::string bytes;
+    std::string& bytes = context.bytes;
+    bytes.clear();
     bytes.reserve(static_cast<std::size_t>(opened.size) + 1);
     if (const SystemError failed = ReadUpTo(opened.file, context.limit + 1, bytes);
         Failed(failed)) {
@@ -78,6 +79,9 @@ CollectedFile Read(const InputFile& input, const std::vector<Handle>& roots,
     file.size = bytes.size();
     file.read = ReadPassport(bytes, keptProblems);
     file.fingerprint = Fingerprint(file, bytes);
+    // A large file's bytes go as soon as they are read: its row needs the memory.
+    if (bytes.capacity() >= kBudgetedFileSize)
+        std::string().swap(bytes);
     return file;
 }
 
@@ -115,6 +119,8 @@ void ReadContext::admit(std::uint64_t size)
 
 void ReadContext::release()
 {
+    if (bytes.capacity() >= kBudgetedFileSize)
+        std::string().swap(bytes);
     if (held_ > 0)
         budget_->give(held_);
     held_ = 0;

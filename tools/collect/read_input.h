@@ -60,6 +60,9 @@ public:
     // Gives back what the file read last held, once its row or its facts are made.
     void release();
 
+    // The bytes of the file read last, in a buffer that the next one reuses unless it is large.
+    std::string bytes;
+
 private:
     pool::ByteBudget* budget_;
     std::size_t held_ = 0;

@@ -8,6 +8,7 @@
 #include "tools/collect/inputs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,23 +20,82 @@ namespace {
 
 constexpr std::size_t kIdEntry = 1;
 static_assert(kEntries[kIdEntry].text == &TPassport::ID);
+constexpr std::size_t kIdColumn = kIdEntry + 1;
 
 constexpr std::size_t kMaxListedNames = 5;
 
 // The controls of both halves of Latin-1 and DEL, but for tab, LF and CR, which a cell may hold.
-bool IsControl(char32_t c)
+constexpr bool IsControl(char32_t c)
 {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c <= 0x9F);
 }
 
-// The same of a byte of Windows-1251, whose 0x98 stands for U+0098.
-bool IsControlByte(unsigned char byte)
+// What a byte of Windows-1251 becomes in a cell: its UTF-8, or U+FFFD for a control character,
+// 0x98 among them, which stands for U+0098.
+struct CellByte {
+    char utf8[3] = {};
+    std::uint8_t length = 0;
+    bool replaced = false;
+};
+
+constexpr std::array<CellByte, 256> kCellBytes = [] {
+    std::array<CellByte, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        CellByte& cell = table[byte];
+        char32_t cp = cp1251::CodePointOf(static_cast<unsigned char>(byte));
+        if (IsControl(cp)) {
+            cp = kReplacementCharacter;
+            cell.replaced = true;
+        }
+        if (cp < 0x80) {
+            cell.utf8[0] = static_cast<char>(cp);
+            cell.length = 1;
+        } else if (cp < 0x800) {
+            cell.utf8[0] = static_cast<char>(0xC0 | (cp >> 6));
+            cell.utf8[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            cell.length = 2;
+        } else {
+            cell.utf8[0] = static_cast<char>(0xE0 | (cp >> 12));
+            cell.utf8[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            cell.utf8[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            cell.length = 3;
+        }
+    }
+    return table;
+}();
+
+bool HasControlByte(std::string_view cp1251)
 {
-    return IsControl(cp1251::CodePointOf(byte));
+    return std::any_of(cp1251.begin(), cp1251.end(),
+                       [](char c) { return kCellBytes[static_cast<unsigned char>(c)].replaced; });
+}
+
+// Appends a field of the file as a cell shows it: in UTF-8, a memo's lines, which the file joins
+// by CR LF, broken at LF alone, as a spreadsheet cell breaks them, and each control character as
+// U+FFFD. Says whether it replaced any.
+bool AppendCellText(std::string& out, std::string_view cp1251)
+{
+    bool replaced = false;
+    const std::size_t size = cp1251.size();
+    std::size_t plain = 0; // a run of printable ASCII, copied at once
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(cp1251[i]);
+        if (byte >= 0x20 && byte < 0x7F)
+            continue;
+        out.append(cp1251.data() + plain, i - plain);
+        plain = i + 1;
+        if (byte == '\r' && i + 1 < size && cp1251[i + 1] == '\n')
+            continue;
+        const CellByte& cell = kCellBytes[byte];
+        out.append(cell.utf8, cell.length);
+        replaced = replaced || cell.replaced;
+    }
+    out.append(cp1251.data() + plain, size - plain);
+    return replaced;
 }
 
 // Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
-// each other control character becomes U+FFFD. Most cells need nothing of it: they are only
+// each other control character becomes U+FFFD. Most texts need nothing of it: they are only
 // scanned.
 void MakePrintable(std::string& utf8)
 {
@@ -66,30 +126,13 @@ void MakePrintable(std::string& utf8)
     utf8 = std::move(out);
 }
 
-// Memo lines are joined by CR LF in the file; a spreadsheet cell breaks its lines at LF alone.
-std::string CellText(std::string_view cp1251)
+// The bytes of the first `limit` characters of `utf8`, all of it when it has no more.
+std::size_t CutSize(std::string_view utf8, std::size_t limit)
 {
-    std::string text = Cp1251ToUtf8(cp1251);
-    if (text.find('\r') == std::string::npos)
-        return text;
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
-// Cuts `utf8` after `limit` characters; says whether it did.
-bool CutToLimit(std::string& utf8, std::size_t limit)
-{
-    const std::size_t size = Utf8PrefixSize(utf8, limit);
-    if (size == utf8.size())
-        return false;
-    utf8.resize(size);
-    return true;
+    // No more bytes than characters: nothing to count.
+    if (utf8.size() <= limit)
+        return utf8.size();
+    return Utf8PrefixSize(utf8, limit);
 }
 
 // "1 ошибка", "2 ошибки", "5 ошибок", "21 ошибка", ...
@@ -103,91 +146,19 @@ std::string ProblemCount(std::size_t n)
     return std::to_string(n) + " " + word;
 }
 
-// The characters of the longest line of a cell as the table will show it, as far as they are
+// The characters of the longest line of a text as the table will show it, as far as they are
 // measured.
-std::size_t MeasuredLongestLine(std::string text)
+std::size_t MeasuredLongestLine(std::string_view text)
 {
-    MakePrintable(text);
-    return std::min(LongestLine(text), kMeasuredLength);
+    std::string printable(text);
+    MakePrintable(printable);
+    return std::min(LongestLine(printable), kMeasuredLength);
 }
 
-// The lines of a status cell: the first kMaxListedProblems problems, in order, and a count of
-// the rest. Once one problem has been left out, every later one is only counted as well. A status
-// that only measures keeps the length of its longest line instead of the lines.
-class Status {
-public:
-    Status() = default;
-    static Status Measuring(StatusLength length = {})
-    {
-        Status status;
-        status.measuring_ = true;
-        status.count_ = length.count;
-        status.listed_ = length.listed;
-        status.longest_ = length.longest;
-        status.more_ = length.count - length.listed;
-        return status;
-    }
-
-    void add(std::string problem)
-    {
-        ++count_;
-        if (more_ == 0 && listed_ < kMaxListedProblems) {
-            ++listed_;
-            if (measuring_)
-                longest_ = std::max(longest_, MeasuredLongestLine(std::move(problem)));
-            else
-                lines_.push_back(std::move(problem));
-        } else {
-            ++more_;
-        }
-    }
-    void addUnlisted(std::size_t count)
-    {
-        count_ += count;
-        more_ += count;
-    }
-    bool empty() const { return count_ == 0; }
-    StatusLength length() const { return {count_, listed_, longest_}; }
-
-    std::string text() const
-    {
-        if (count_ == 0)
-            return std::string(kStatusOk);
-        std::string status;
-        for (const std::string& line : lines_) {
-            if (!status.empty())
-                status += '\n';
-            status += line;
-        }
-        if (more_ > 0)
-            status += "\n" + moreLine();
-        return status;
-    }
-
-    std::size_t longestLine() const
-    {
-        if (count_ == 0)
-            return kStatusOk.size();
-        return more_ == 0 ? longest_ : std::max(longest_, MeasuredLongestLine(moreLine()));
-    }
-
-private:
-    std::string moreLine() const { return "и ещё " + ProblemCount(more_); }
-
-    std::vector<std::string> lines_;
-    std::size_t count_ = 0;
-    std::size_t listed_ = 0;
-    std::size_t more_ = 0;
-    std::size_t longest_ = 0;
-    bool measuring_ = false;
-};
-
-std::vector<std::string> CheckMessages(const TPassport& passport)
+void AddCheckMessages(const TPassport& passport, Status& status)
 {
-    std::vector<std::string> messages;
     for (const std::string_view message : FailedRules(passport))
-        messages.push_back(Cp1251ToUtf8(message));
-    return messages;
+        status.add(Cp1251ToUtf8(message));
 }
 
 void AddReadProblems(const ReadResult& read, Status& status)
@@ -196,7 +167,7 @@ void AddReadProblems(const ReadResult& read, Status& status)
         std::string message = Cp1251ToUtf8(problem.message);
         if (problem.line > 0)
             message = "строка " + std::to_string(problem.line) + ": " + message;
-        status.add(std::move(message));
+        status.add(message);
     }
     status.addUnlisted(read.omittedProblems);
 }
@@ -229,12 +200,10 @@ void AddOwnProblems(const CollectedFile& file, Status& status)
         status.add(file.refusal);
     AddReadProblems(read, status);
     // A file of which nothing could be read would only repeat every required field.
-    if (read.found.any()) {
-        for (std::string& message : CheckMessages(read.passport))
-            status.add(std::move(message));
-    }
+    if (read.found.any())
+        AddCheckMessages(read.passport, status);
     if (std::optional<std::string> mismatch = NameMismatch(file))
-        status.add(std::move(*mismatch));
+        status.add(*mismatch);
 }
 
 std::optional<std::int32_t> IdentifierOf(const ReadResult& read)
@@ -247,8 +216,9 @@ std::string SharedMessage(std::string_view identifier, const std::vector<std::si
                           std::size_t self, const NameOf& nameOf)
 {
     const std::size_t others = group.size() - 1;
-    std::string message = "тот же идентификатор (" + std::string(identifier) + "), что в файл" +
-                          (others == 1 ? "е " : "ах ");
+    std::string message = "тот же идентификатор (";
+    message += identifier;
+    message += others == 1 ? "), что в файле " : "), что в файлах ";
     std::size_t listed = 0;
     for (const std::size_t other : group) {
         if (other == self)
@@ -270,45 +240,10 @@ std::string CutMessage(std::size_t column, std::size_t cellLimit)
            " знаков: в таблице оно обрезано";
 }
 
-// The row's cells after the name and the status, cut to the limit; bit c of `cut` is set for
-// each column c whose cell was.
-void AddFieldCells(const ReadResult& read, std::size_t cellLimit, std::vector<std::string>& row,
-                   std::uint64_t& cut)
+std::string ReplacedMessage(std::size_t column)
 {
-    static_assert(kEntries.size() + 1 <= 64, "a bit for each column");
-    for (std::size_t e = 1; e < kEntries.size(); ++e) {
-        const Entry& entry = kEntries[e];
-        if (!read.found.test(e)) {
-            row.emplace_back();
-        } else if (entry.flag) {
-            row.emplace_back(read.passport.*entry.flag ? "да" : "нет");
-        } else {
-            // Every byte is a character of the cell, but a CR LF pair, which is one: a cell that
-            // is cut needs no more of its text than twice the limit, however long the field.
-            std::string_view text = read.passport.*entry.text;
-            if (cellLimit > 0)
-                text = text.substr(0, 2 * cellLimit + 2);
-            row.push_back(CellText(text));
-        }
-        if (cellLimit > 0 && CutToLimit(row.back(), cellLimit))
-            cut |= std::uint64_t{1} << (row.size() - 1);
-    }
-}
-
-// Bit c is set for each column c whose cell has a character that the table cannot show.
-std::uint64_t ReplacedColumns(const ReadResult& read)
-{
-    std::uint64_t replaced = 0;
-    for (std::size_t e = 1; e < kEntries.size(); ++e) {
-        const Entry& entry = kEntries[e];
-        if (!read.found.test(e) || entry.flag)
-            continue;
-        const std::string& text = read.passport.*entry.text;
-        if (std::any_of(text.begin(), text.end(),
-                        [](char c) { return IsControlByte(static_cast<unsigned char>(c)); }))
-            replaced |= std::uint64_t{1} << (e + 1);
-    }
-    return replaced;
+    return "поле «" + TableColumns()[column].title +
+           "» содержит управляющие символы: в таблице они заменены знаком «\uFFFD»";
 }
 
 // One problem for each column of `columns`, in their order.
@@ -321,12 +256,6 @@ void AddColumnMessages(std::uint64_t columns, Status& status,
     }
 }
 
-std::string ReplacedMessage(std::size_t column)
-{
-    return "поле «" + TableColumns()[column].title +
-           "» содержит управляющие символы: в таблице они заменены знаком «\uFFFD»";
-}
-
 // The problems of cells that the table does not show as the file has them: cut, or with
 // characters replaced.
 void AddCellMessages(std::uint64_t cut, std::uint64_t replaced, std::size_t cellLimit,
@@ -335,6 +264,40 @@ void AddCellMessages(std::uint64_t cut, std::uint64_t replaced, std::size_t cell
     AddColumnMessages(cut, status,
                       [&](std::size_t column) { return CutMessage(column, cellLimit); });
     AddColumnMessages(replaced, status, ReplacedMessage);
+}
+
+// The cells after the name and the status, cut to the limit; bit c of `draft.cut` and
+// `draft.replaced` is set for each column c whose cell was cut or had characters replaced.
+void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draft)
+{
+    static_assert(kColumns <= 64, "a bit for each column");
+    RowCells& cells = draft.cells;
+    for (std::size_t e = 1; e < kEntries.size(); ++e) {
+        const Entry& entry = kEntries[e];
+        const std::uint64_t bit = std::uint64_t{1} << cells.size();
+        std::string& text = cells.text();
+        const std::size_t start = text.size();
+        if (!read.found.test(e)) {
+        } else if (entry.flag) {
+            text += read.passport.*entry.flag ? "да" : "нет";
+        } else {
+            // Every byte is a character of the cell, but a CR LF pair, which is one: a cell that
+            // is cut needs no more of its text than twice the limit, however long the field.
+            const std::string_view field = read.passport.*entry.text;
+            const std::string_view shown =
+                cellLimit > 0 ? field.substr(0, 2 * cellLimit + 2) : field;
+            if (AppendCellText(text, shown) || HasControlByte(field.substr(shown.size())))
+                draft.replaced |= bit;
+            if (cellLimit > 0) {
+                const std::size_t size = CutSize(std::string_view(text).substr(start), cellLimit);
+                if (start + size < text.size()) {
+                    text.resize(start + size);
+                    draft.cut |= bit;
+                }
+            }
+        }
+        cells.close();
+    }
 }
 
 std::vector<Column> MakeColumns()
@@ -346,6 +309,81 @@ std::vector<Column> MakeColumns()
 }
 
 } // namespace
+
+Status Status::Measuring(StatusLength length)
+{
+    Status status(true);
+    status.keepLines_ = false;
+    status.count_ = length.count;
+    status.listed_ = length.listed;
+    status.longest_ = length.longest;
+    status.bytes_ = length.bytes;
+    status.more_ = length.count - length.listed;
+    return status;
+}
+
+void Status::add(std::string_view problem)
+{
+    ++count_;
+    if (more_ > 0 || listed_ == kMaxListedProblems) {
+        ++more_;
+        return;
+    }
+    ++listed_;
+    bytes_ += problem.size();
+    if (measure_)
+        longest_ = std::max(longest_, MeasuredLongestLine(problem));
+    if (keepLines_) {
+        if (!lines_.empty())
+            lines_ += '\n';
+        lines_ += problem;
+    }
+}
+
+void Status::addUnlisted(std::size_t count)
+{
+    count_ += count;
+    more_ += count;
+}
+
+void Status::appendText(std::string& out) const
+{
+    if (count_ == 0) {
+        out += kStatusOk;
+        return;
+    }
+    out += lines_;
+    if (more_ > 0) {
+        if (listed_ > 0)
+            out += '\n';
+        out += moreLine();
+    }
+}
+
+std::size_t Status::longestLine() const
+{
+    if (count_ == 0)
+        return kStatusOk.size();
+    return more_ == 0 ? longest_ : std::max(longest_, MeasuredLongestLine(moreLine()));
+}
+
+std::size_t Status::textBytes() const
+{
+    if (count_ == 0)
+        return kStatusOk.size();
+    return bytes_ + (listed_ > 0 ? listed_ - 1 : 0) + (more_ > 0 ? moreLine().size() + 1 : 0);
+}
+
+std::string Status::moreLine() const
+{
+    return "и ещё " + ProblemCount(more_);
+}
+
+void RowCells::clear()
+{
+    text_.clear();
+    count_ = 0;
+}
 
 const std::vector<Column>& TableColumns()
 {
@@ -366,31 +404,75 @@ std::size_t LongestLine(std::string_view utf8)
     return longest;
 }
 
-FileFacts ExamineFile(const CollectedFile& file, const RowOptions& options,
-                      std::vector<std::size_t>& longest)
+void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& options,
+               RowDraft& draft)
+{
+    draft.cells.clear();
+    draft.own = Status(options.measure);
+    draft.identifier = IdentifierOf(file.read);
+    draft.cut = 0;
+    draft.replaced = 0;
+    draft.fingerprint = file.fingerprint;
+    draft.size = file.size;
+    draft.grew = file.refusal == kGrewWhileCollected;
+    AddOwnProblems(file, draft.own);
+
+    // Room for every cell at once, each byte of the file two at most: a large file's cells are
+    // not moved from one buffer to a larger one as they grow.
+    std::string& name = draft.cells.text();
+    name = file.name;
+    MakePrintable(name);
+    name.reserve(name.size() + 2 * file.size + 64);
+    draft.cells.close();
+    draft.cells.close(); // the status, made later
+    AddFieldCells(file.read, options.cellLimit, draft);
+
+    draft.sheetBytes = 0;
+    if (options.measure) {
+        std::array<std::string_view, kColumns> views;
+        ViewRow(draft.cells, {}, views);
+        draft.sheetBytes = sheet::XlsxRowBytes(index + 1, views);
+    }
+}
+
+FileFacts FactsOf(const RowDraft& draft, const RowOptions& options,
+                  std::vector<std::size_t>& longest)
+{
+    FileFacts facts;
+    facts.fingerprint = draft.fingerprint;
+    facts.size = draft.size;
+    facts.identifier = draft.identifier;
+    facts.replacedColumns = draft.replaced;
+    facts.cutColumns = draft.cut;
+    facts.status = draft.own.length();
+    facts.sheetBytes = draft.sheetBytes;
+    if (options.measure) {
+        for (std::size_t c = 0; c < draft.cells.size(); ++c) {
+            if (c != kStatusColumn)
+                longest[c] =
+                    std::max(longest[c], std::min(LongestLine(draft.cells[c]), kMeasuredLength));
+        }
+        facts.identifierLength = Utf8Length(draft.cells[kIdColumn]);
+    }
+    facts.problems = !draft.own.empty() || facts.cutColumns != 0 || facts.replacedColumns != 0;
+    return facts;
+}
+
+FileFacts ExamineFile(const CollectedFile& file)
 {
     FileFacts facts;
     facts.fingerprint = file.fingerprint;
     facts.size = file.size;
     facts.identifier = IdentifierOf(file.read);
-    facts.replacedColumns = ReplacedColumns(file.read);
+    for (std::size_t e = 1; e < kEntries.size(); ++e) {
+        const Entry& entry = kEntries[e];
+        if (file.read.found.test(e) && entry.text && HasControlByte(file.read.passport.*entry.text))
+            facts.replacedColumns |= std::uint64_t{1} << (e + 1);
+    }
     Status status = Status::Measuring();
     AddOwnProblems(file, status);
-    if (options.cellLimit > 0 || options.measure) {
-        std::vector<std::string> row{file.name, {}};
-        row.reserve(TableColumns().size());
-        AddFieldCells(file.read, options.cellLimit, row, facts.cutColumns);
-        if (options.measure) {
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                if (c != 1)
-                    longest[c] = std::max(longest[c], MeasuredLongestLine(std::move(row[c])));
-            }
-            if (file.read.found.test(kIdEntry))
-                facts.identifierLength = Utf8Length(CellText(file.read.passport.ID));
-        }
-    }
     facts.status = status.length();
-    facts.problems = !status.empty() || facts.cutColumns != 0 || facts.replacedColumns != 0;
+    facts.problems = !status.empty() || facts.replacedColumns != 0;
     return facts;
 }
 
@@ -411,45 +493,46 @@ SharedIdentifiers::SharedIdentifiers(std::span<const FileFacts> facts)
 
 std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
                               const SharedIdentifiers& shared, const NameOf& nameOf,
-                              const RowOptions& options)
+                              const RowOptions& options, std::size_t& bytes)
 {
     Status status = Status::Measuring(facts.status);
     // The identifier's cell holds no line break, so its length alone tells the message's lines.
     if (const std::vector<std::size_t>* group = shared.group(index))
         status.add(SharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf));
     AddCellMessages(facts.cutColumns, facts.replacedColumns, options.cellLimit, status);
+    // A file read again may find that it changed, which the status says besides.
+    bytes = status.textBytes() + 1 + kChangedWhileCollected.size();
     return status.longestLine();
 }
 
-std::vector<std::string> MakeRow(std::size_t index, const CollectedFile& file,
-                                 const FileFacts& first, const SharedIdentifiers& shared,
-                                 const NameOf& nameOf, const RowOptions& options, bool& problems)
+bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first,
+                const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
+                std::string& text)
 {
-    const ReadResult& read = file.read;
-    const bool changed = file.fingerprint != first.fingerprint;
-    Status status;
-    AddOwnProblems(file, status);
+    const bool changed = draft.fingerprint != first.fingerprint;
+    Status status = draft.own;
     // The files of the same number were found in the first reading: they still are when this one
     // gives the same number.
     const std::vector<std::size_t>* group = shared.group(index);
-    if (group != nullptr && (!changed || IdentifierOf(read) == first.identifier))
-        status.add(SharedMessage(CellText(read.passport.ID), *group, index, nameOf));
-
-    std::vector<std::string> row{file.name, {}};
-    row.reserve(TableColumns().size());
-    std::uint64_t cut = 0;
-    AddFieldCells(read, options.cellLimit, row, cut);
-    AddCellMessages(cut, ReplacedColumns(read), options.cellLimit, status);
+    if (group != nullptr && (!changed || draft.identifier == first.identifier))
+        status.add(SharedMessage(draft.cells[kIdColumn], *group, index, nameOf));
+    AddCellMessages(draft.cut, draft.replaced, options.cellLimit, status);
     // A file that grew says that it changed already.
-    if (changed && file.refusal != kGrewWhileCollected)
-        status.add(std::string(kChangedWhileCollected));
-    row[1] = status.text();
-    for (std::string& cell : row)
-        MakePrintable(cell);
+    if (changed && !draft.grew)
+        status.add(kChangedWhileCollected);
+    text.clear();
+    status.appendText(text);
+    MakePrintable(text);
     if (options.cellLimit > 0)
-        CutToLimit(row[1], options.cellLimit);
-    problems = !status.empty();
-    return row;
+        text.resize(CutSize(text, options.cellLimit));
+    return !status.empty();
+}
+
+void ViewRow(const RowCells& cells, std::string_view status,
+             std::array<std::string_view, kColumns>& views)
+{
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        views[c] = c == kStatusColumn ? status : cells[c];
 }
 
 } // namespace passport::collect

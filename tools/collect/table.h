@@ -1,13 +1,16 @@
 // The collected table: one row per passport file, its status and its 55 fields, in UTF-8. A row
-// is made in two readings of its file: the first leaves the few facts that rows of other files
-// need (the identifier, for the files that share it) and that come before any row (the status
-// and the lengths that a workbook's columns are sized by); the second makes the row itself.
+// is made of what a reading of its file finds, its draft: every cell but the status, and the
+// file's own problems. The status comes when the drafts of all files are known, from the few
+// facts that rows of other files need (the identifier, for the files that share it) and that
+// come before any row (the lengths that a workbook's columns are sized by).
 #pragma once
 
+#include "passport/entries.h"
 #include "passport/read.h"
 #include "tools/collect/sheet/column.h"
 #include "tools/collect/sheet/xlsx.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,6 +40,10 @@ struct Table {
     std::size_t rowsWithProblems = 0;
 };
 
+// "Файл", "Состояние", then a column for each entry of the file but its first line.
+inline constexpr std::size_t kColumns = kEntries.size() + 1;
+inline constexpr std::size_t kStatusColumn = 1;
+
 inline constexpr std::string_view kStatusOk = "OK";
 
 // A status cell lists this many problems at most, and then how many more there are; a file's
@@ -61,10 +68,13 @@ inline constexpr std::string_view kGrewWhileCollected =
     "файл вырос, пока собиралась таблица, и снова не прочитан; соберите таблицу заново";
 
 // Cells longer than `cellLimit` characters (0: no limit) are cut, and the status says so.
-// `measure` asks the first reading for the longest line of every column.
+// `measure` asks the first reading for the longest line of every column, and for what the rows
+// of a workbook take. `keep` is the memory that the first reading may keep of the files' rows,
+// so as not to read them again: the rest are read twice.
 struct RowOptions {
     std::size_t cellLimit = 0;
     bool measure = false;
+    std::size_t keep = 0;
 };
 
 // What a status will list, without the lines themselves.
@@ -72,6 +82,90 @@ struct StatusLength {
     std::size_t count = 0;
     std::size_t listed = 0;
     std::size_t longest = 0; // of the listed lines, in characters, at most kMeasuredLength
+    std::size_t bytes = 0;   // of the listed lines
+};
+
+// The lines of a status cell: the first kMaxListedProblems problems, in order, and a count of
+// the rest. Once one problem has been left out, every later one is only counted as well. A status
+// that only measures keeps the lengths of its lines instead of the lines; one that keeps them may
+// measure them too.
+class Status {
+public:
+    explicit Status(bool measure = false) : measure_(measure) {}
+    static Status Measuring(StatusLength length = {});
+
+    void add(std::string_view problem);
+    void addUnlisted(std::size_t count);
+    bool empty() const { return count_ == 0; }
+    StatusLength length() const { return {count_, listed_, longest_, bytes_}; }
+    // "OK", or the lines and the count of the rest, appended to `out`.
+    void appendText(std::string& out) const;
+    std::size_t longestLine() const;
+    // The bytes of its text.
+    std::size_t textBytes() const;
+    // The memory that a copy holds.
+    std::size_t footprint() const { return sizeof *this + (lines_.empty() ? 0 : lines_.size()); }
+
+private:
+    std::string moreLine() const;
+
+    std::string lines_; // one after the other, each after a line feed but the first
+    std::size_t count_ = 0;
+    std::size_t listed_ = 0;
+    std::size_t more_ = 0;
+    std::size_t longest_ = 0;
+    std::size_t bytes_ = 0;
+    bool measure_ = false;
+    bool keepLines_ = true;
+};
+
+// The cells of a row in one buffer, which a thread fills again for every file it reads, so that
+// a row costs no allocation of its own; a copy takes one.
+class RowCells {
+public:
+    void clear();
+    std::size_t size() const { return count_; }
+    std::string_view operator[](std::size_t c) const
+    {
+        const std::size_t begin = c == 0 ? 0 : ends_[c - 1];
+        return std::string_view(text_).substr(begin, ends_[c] - begin);
+    }
+    // The next cell is what is appended to text() until close().
+    std::string& text() { return text_; }
+    void close() { ends_[count_++] = static_cast<std::uint32_t>(text_.size()); }
+    void add(std::string_view cell)
+    {
+        text_ += cell;
+        close();
+    }
+    // The memory that a copy holds.
+    std::size_t footprint() const { return sizeof *this + text_.size(); }
+    // What the buffer holds, whatever its text now.
+    std::size_t capacity() const { return text_.capacity(); }
+    // Gives the buffer's memory back.
+    void release() { std::string().swap(text_); }
+
+private:
+    std::string text_;
+    std::array<std::uint32_t, kColumns> ends_{};
+    std::size_t count_ = 0;
+};
+
+// What one reading of a file makes of its row before the other files are known.
+struct RowDraft {
+    RowCells cells; // all of them, the status's empty
+    Status own;     // the problems of the file itself, in the order of the status
+    std::optional<std::int32_t> identifier; // as a number, when the file has one
+    std::uint64_t cut = 0;                  // bit c: the cell of column c is cut
+    std::uint64_t replaced = 0;             // bit c: the cell of column c has characters replaced
+    std::size_t fingerprint = 0;
+    std::size_t size = 0; // of the bytes read
+    bool grew = false;    // the file was refused as grown since the first reading
+    // What the row takes in a workbook, with an empty status, at most; with
+    // RowOptions::measure only.
+    std::uint64_t sheetBytes = 0;
+
+    std::size_t footprint() const { return sizeof *this + cells.footprint() + own.footprint(); }
 };
 
 // What the first reading of a file leaves for the rows.
@@ -85,6 +179,7 @@ struct FileFacts {
     std::size_t identifierLength = 0; // of its cell, in characters
     std::uint64_t cutColumns = 0;     // bit c: the cell of column c is cut
     StatusLength status;              // of its own problems and before any cut
+    std::uint64_t sheetBytes = 0;     // of its row without the status, at most
 };
 
 // "Файл", "Состояние", then the labels of the file.
@@ -93,10 +188,23 @@ const std::vector<Column>& TableColumns();
 // The characters of the longest line of `utf8`.
 std::size_t LongestLine(std::string_view utf8);
 
-// The first reading. With `options.measure`, the longest line of every cell of the file's row
-// but its status, at most kMeasuredLength, raises the entry of `longest` for its column.
-FileFacts ExamineFile(const CollectedFile& file, const RowOptions& options,
-                      std::vector<std::size_t>& longest);
+// The draft of row `index` from a reading of its file, into `draft`, whose buffers are reused.
+// Cells hold well-formed UTF-8 and no control characters but tab, line feed and carriage return:
+// a workbook cannot hold the others, a NUL stops many CSV readers, and the rest act on a terminal
+// that shows the table; a field whose characters were replaced is marked so. Cells longer than
+// the limit are cut. With `options.measure`, what the row takes in a workbook is reckoned too.
+void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& options,
+               RowDraft& draft);
+
+// The first reading's facts of a file from its draft. With `options.measure`, the longest line of
+// every cell of the row but its status, at most kMeasuredLength, raises the entry of `longest`
+// for its column.
+FileFacts FactsOf(const RowDraft& draft, const RowOptions& options,
+                  std::vector<std::size_t>& longest);
+
+// The same without a draft, for a table whose cells are neither cut nor measured: no cells are
+// made, and the facts are those that the draft's would be.
+FileFacts ExamineFile(const CollectedFile& file);
 
 // The table's name of a file by its place in the table.
 using NameOf = std::function<const std::string&(std::size_t index)>;
@@ -115,21 +223,24 @@ private:
 };
 
 // The longest line, at most kMeasuredLength, that the status of file `index` will have, from the
-// facts that its first reading measured.
+// facts that its first reading measured; and in `bytes`, the most that its text may take.
 std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
                               const SharedIdentifiers& shared, const NameOf& nameOf,
-                              const RowOptions& options);
+                              const RowOptions& options, std::size_t& bytes);
 
-// The row of file `index` from its second reading `file`. Its status lists the reader's problems
-// with their lines, the checks' messages, a file name that does not match the identifier and
-// identifiers that other files share as numbers, or why the file was not read. A file that reads
-// otherwise than the first time gets the cells and problems of this reading and
-// kChangedWhileCollected. Cells hold well-formed UTF-8 and no control characters but tab, line
-// feed and carriage return: a workbook cannot hold the others, a NUL stops many CSV readers, and
-// the rest act on a terminal that shows the table. The status says of each field whose
-// characters were replaced so. `problems` tells whether the status lists any.
-std::vector<std::string> MakeRow(std::size_t index, const CollectedFile& file,
-                                 const FileFacts& first, const SharedIdentifiers& shared,
-                                 const NameOf& nameOf, const RowOptions& options, bool& problems);
+// The status of row `index` from its draft, into `status`. It lists the file's own problems, the
+// identifiers that other files share as numbers, and the cells that the table does not show as
+// the file has them. A draft of a second reading that reads otherwise than the first (`first`)
+// says that the file changed. Returns whether the status lists any problem.
+bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first,
+                const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
+                std::string& status);
+
+// A row's cells as the writers take them, the status among them.
+using RowView = std::span<const std::string_view>;
+
+// `cells` with `status` in its place, into `views`.
+void ViewRow(const RowCells& cells, std::string_view status,
+             std::array<std::string_view, kColumns>& views);
 
 } // namespace passport::collect

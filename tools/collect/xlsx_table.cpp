@@ -29,14 +29,31 @@ std::vector<double> ColumnWidths(const std::vector<Column>& columns,
     return widths;
 }
 
-std::optional<std::string> XlsxSizeFailure(std::size_t columns, std::size_t rows)
+std::optional<std::string> XlsxSizeFailure(std::size_t columns, std::size_t rows,
+                                           std::string_view csv)
 {
     if (rows >= sheet::kXlsxMaxRows)
-        return "файлов больше, чем строк в листе Excel (" +
-               std::to_string(sheet::kXlsxMaxRows - 1) + ")";
+        return "файлов (" + std::to_string(rows) + ") больше, чем строк в листе Excel (" +
+               std::to_string(sheet::kXlsxMaxRows - 1) + "): соберите их в таблицу CSV (-o " +
+               std::string(csv) + "), в которой строк сколько угодно";
     if (columns > sheet::kXlsxMaxColumns)
         return std::string("столбцов больше, чем в листе Excel");
     return std::nullopt;
+}
+
+std::string CsvInPlaceOf(std::string_view xlsx)
+{
+    // The extension in any case, as a file system that ignores case takes it.
+    constexpr std::string_view kExtension = ".xlsx";
+    std::string_view stem = xlsx;
+    if (stem.size() > kExtension.size()) {
+        const std::string_view tail = stem.substr(stem.size() - kExtension.size());
+        if (std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+            }))
+            stem.remove_suffix(kExtension.size());
+    }
+    return std::string(stem) + ".csv";
 }
 
 std::string SheetErrorText(const sheet::Error& error)

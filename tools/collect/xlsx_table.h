@@ -21,8 +21,13 @@ inline constexpr std::string_view kSheetName = "Паспорта";
 std::vector<double> ColumnWidths(const std::vector<Column>& columns,
                                  const std::vector<std::size_t>& longest);
 
-// Why a sheet cannot hold `rows` rows below the header in `columns` columns, if it cannot.
-std::optional<std::string> XlsxSizeFailure(std::size_t columns, std::size_t rows);
+// Why a sheet cannot hold `rows` rows below the header in `columns` columns, if it cannot; too
+// many rows go into a CSV table named `csv`, which the message suggests.
+std::optional<std::string> XlsxSizeFailure(std::size_t columns, std::size_t rows,
+                                           std::string_view csv);
+
+// The name of a CSV table in place of the workbook `xlsx`: its extension replaced.
+std::string CsvInPlaceOf(std::string_view xlsx);
 
 // What the tool says of a workbook that could not be written.
 std::string SheetErrorText(const sheet::Error& error);

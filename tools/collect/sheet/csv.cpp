@@ -1,6 +1,7 @@
 #include "tools/collect/sheet/csv.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace sheet {
 
@@ -85,6 +86,12 @@ void AppendField(std::string& out, std::string_view field, char delimiter)
 } // namespace
 
 void AppendCsvRow(std::string& out, std::span<const std::string> fields, char delimiter)
+{
+    const std::vector<std::string_view> views(fields.begin(), fields.end());
+    AppendCsvRow(out, views, delimiter);
+}
+
+void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)

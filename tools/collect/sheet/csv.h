@@ -23,6 +23,7 @@ inline constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 std::string CsvHeader(const std::vector<Column>& columns, char delimiter = ',');
 
 // Appends one row to `out`.
+void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter = ',');
 void AppendCsvRow(std::string& out, std::span<const std::string> fields, char delimiter = ',');
 
 } // namespace sheet

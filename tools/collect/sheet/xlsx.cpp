@@ -108,39 +108,47 @@ std::string_view Entity(char c)
 
 // The text of a cell as the sheet holds it: a carriage return as a character reference, the other
 // control characters, which XML cannot carry at all, as _xHHHH_, the way spreadsheet programs
-// read them, and markup escaped. Text that reads like
-// such an escape already has its underscore escaped in turn, so that it shows as written.
-void AppendCellText(std::string& out, std::string_view text)
+// read them, and markup escaped. Text that reads like such an escape already has its underscore
+// escaped in turn, so that it shows as written. `Out` appends, or only counts what it would.
+template <class Out> void PutCellText(Out& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '_' && IsCharacterEscape(text, i)) {
-            out.append(text, plain, i - plain);
+            out.append(text.substr(plain, i - plain));
             plain = i + 1;
-            out += "_x005F_";
+            out.append("_x005F_");
             continue;
         }
         if (c > '>' || (c >= 0x20 && c != '&' && c != '<' && c != '>') || c == '\t' || c == '\n')
             continue;
-        out.append(text, plain, i - plain);
+        out.append(text.substr(plain, i - plain));
         plain = i + 1;
         if (const std::string_view entity = Entity(text[i]); !entity.empty()) {
-            out += entity;
+            out.append(entity);
         } else if (c == '\r') {
             // Every reader of XML decodes a character reference, and keeps a CR that stands so,
             // where readers of workbooks that are no spreadsheet programs show _x000D_ as written.
-            out += "&#13;";
+            out.append("&#13;");
         } else {
-            out += "_x00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            out += '_';
+            const char escape[] = {'_', 'x', '0', '0', kHex[c >> 4], kHex[c & 0xF], '_'};
+            out.append(std::string_view(escape, sizeof escape));
         }
     }
-    out.append(text, plain, std::string_view::npos);
+    out.append(text.substr(plain));
 }
+
+struct Appender {
+    std::string& text;
+    void append(std::string_view part) { text += part; }
+};
+
+struct Counter {
+    std::uint64_t bytes = 0;
+    void append(std::string_view part) { bytes += part.size(); }
+};
 
 bool IsBlank(char c)
 {
@@ -219,16 +227,38 @@ double StoredWidth(double characters)
     return std::floor(pixels / kDigit * 256) / 256;
 }
 
-void CheckRow(const std::vector<std::string>& cells, std::size_t columns)
+void CheckRow(Cells cells, std::size_t columns)
 {
     if (cells.size() > columns)
         throw std::invalid_argument("a row of more cells than the sheet has columns");
 }
 
+// Views of `cells`, for the calls that take a row of strings.
+std::vector<std::string_view> Views(const std::vector<std::string>& cells)
+{
+    return {cells.begin(), cells.end()};
+}
+
+// The tags around a cell's text but its reference, which come to this many bytes at most, with
+// its style and xml:space.
+constexpr std::size_t kCellTags =
+    std::string_view(
+        "<c r=\"\" s=\"3\" t=\"inlineStr\"><is><t xml:space=\"preserve\"></t></is></c>")
+        .size();
+// Those of a row but its number, with the longest height.
+constexpr std::size_t kRowTags =
+    std::string_view("<row r=\"\" ht=\"409.0000000000000\" customHeight=\"1\"></row>").size();
+constexpr std::size_t kColumnNameLength = 3; // XFD, the last column
+
 } // namespace
 
 double RowHeight(const std::vector<std::string>& cells, const std::vector<Column>& columns,
                  const std::vector<double>& widths)
+{
+    return RowHeight(Views(cells), columns, widths);
+}
+
+double RowHeight(Cells cells, const std::vector<Column>& columns, const std::vector<double>& widths)
 {
     CheckRow(cells, std::min(columns.size(), widths.size()));
     std::size_t lines = 1;
@@ -238,6 +268,12 @@ double RowHeight(const std::vector<std::string>& cells, const std::vector<Column
 }
 
 void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::string>& cells,
+                   const std::vector<Column>& columns, double height)
+{
+    AppendXlsxRow(out, row, Views(cells), columns, height);
+}
+
+void AppendXlsxRow(std::string& out, std::size_t row, Cells cells,
                    const std::vector<Column>& columns, double height)
 {
     CheckRow(cells, columns.size());
@@ -250,8 +286,9 @@ void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::str
         out += "\" customHeight=\"1";
     }
     out += "\">";
+    Appender appender{out};
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        const std::string& text = cells[c];
+        const std::string_view text = cells[c];
         if (text.empty())
             continue;
         if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
@@ -267,10 +304,30 @@ void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::str
         if (IsBlank(text.front()) || IsBlank(text.back()))
             out += " xml:space=\"preserve\"";
         out += '>';
-        AppendCellText(out, text);
+        PutCellText(appender, text);
         out += "</t></is></c>";
     }
     out += "</row>";
+}
+
+std::uint64_t XlsxRowBytes(std::size_t row, Cells cells)
+{
+    const std::size_t digits = std::to_string(row + 1).size();
+    std::uint64_t bytes = kRowTags + digits;
+    for (const std::string_view text : cells) {
+        if (text.empty())
+            continue;
+        Counter counter;
+        PutCellText(counter, text);
+        bytes += kCellTags + kColumnNameLength + digits + counter.bytes;
+    }
+    return bytes;
+}
+
+std::uint64_t XlsxCellBytesAtMost(std::size_t bytes)
+{
+    // A byte becomes at most 7: a control character as _xHHHH_.
+    return kCellTags + kColumnNameLength + 7 + 7 * std::uint64_t{bytes};
 }
 
 XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned threads,
@@ -281,15 +338,11 @@ XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned t
 {}
 
 void XlsxBook::begin(const std::vector<Column>& columns, const std::vector<double>& widths,
-                     std::size_t rows)
+                     std::size_t rows, std::uint64_t rowBytes)
 {
     if (columns.empty() || columns.size() > kXlsxMaxColumns || widths.size() != columns.size())
         throw std::invalid_argument("not the columns of a sheet, or not a width for each");
     lastCell_ = ColumnName(columns.size() - 1) + std::to_string(rows + 1);
-    zip_.add("[Content_Types].xml", parts::kContentTypes);
-    zip_.add("_rels/.rels", parts::kPackageRelationships);
-    zip_.add("xl/_rels/workbook.xml.rels", parts::kWorkbookRelationships);
-    zip_.begin("xl/worksheets/sheet1.xml");
 
     std::string widthsXml;
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -311,24 +364,18 @@ void XlsxBook::begin(const std::vector<Column>& columns, const std::vector<doubl
         kind.multiline = true; // titles wrap
     }
     AppendXlsxRow(head, 0, titles, columns, RowHeight(titles, headerKinds, widths));
-    add(head);
-}
 
-void XlsxBook::add(std::string_view rows)
-{
-    // Refused as soon as the sheet is too large, not after all of it.
-    written_ += rows.size();
-    if (written_ > limit_)
-        throw Error(Error::Kind::TooLarge);
-    sheet_.write(rows);
-}
+    // Whether the sheet needs ZIP64 is said in its local header, before its first byte.
+    const std::uint64_t sheetBytes = head.size() + rowBytes + sheetTail_.size();
+    zip64_ = sheetBytes > limit_ || sheetBytes >= kZipLimit;
+    if (zip64_)
+        zip_.allowZip64();
 
-void XlsxBook::finish()
-{
-    add(sheetTail_);
-    sheet_.finish();
-    zip_.end(sheet_.crc(), sheet_.size());
-
+    // Every other part comes before the sheet, so that only the sheet and the directory after it
+    // may stand past 4 GiB.
+    zip_.add("[Content_Types].xml", parts::kContentTypes);
+    zip_.add("_rels/.rels", parts::kPackageRelationships);
+    zip_.add("xl/_rels/workbook.xml.rels", parts::kWorkbookRelationships);
     // The filter's range in absolute references, after the sheet's name in quotes, in which an
     // apostrophe is doubled.
     std::string filter = "'";
@@ -344,6 +391,25 @@ void XlsxBook::finish()
     const std::string created = CreatedTime(created_);
     zip_.add("docProps/core.xml", Fill(parts::kCoreProperties, {{"CREATED", created}}));
     zip_.add("docProps/app.xml", Fill(parts::kAppProperties, {{"SHEET", name}}));
+
+    zip_.begin("xl/worksheets/sheet1.xml");
+    add(head);
+}
+
+void XlsxBook::add(std::string_view rows)
+{
+    // Refused as soon as the sheet is too large, not after all of it.
+    written_ += rows.size();
+    if (!zip64_ && written_ > limit_)
+        throw Error(Error::Kind::TooLarge);
+    sheet_.write(rows);
+}
+
+void XlsxBook::finish()
+{
+    add(sheetTail_);
+    sheet_.finish();
+    zip_.end(sheet_.crc(), sheet_.size());
     zip_.finish();
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,13 @@ inline constexpr std::size_t kXlsxMaxColumns = 16384;
 
 // Cells are UTF-8, no more of them in a row than there are columns; widths are in characters,
 // one for each column, at least one each. A call that breaks these gets std::invalid_argument.
+using Cells = std::span<const std::string_view>;
 
 // The height of a row in points, and 0 for the default of one line: enough for every line of
 // its tallest cell, the lines that a wrapped cell breaks in its column counted too, but no more
 // than a spreadsheet row may be.
+double RowHeight(Cells cells, const std::vector<Column>& columns,
+                 const std::vector<double>& widths);
 double RowHeight(const std::vector<std::string>& cells, const std::vector<Column>& columns,
                  const std::vector<double>& widths);
 
@@ -37,8 +41,18 @@ double RowHeight(const std::vector<std::string>& cells, const std::vector<Column
 // the way spreadsheet programs read them, and text that reads like such an escape already has its
 // underscore escaped in turn, so that it shows as written. A cell longer than
 // kXlsxCellLimit is thrown as Error(CellTooLong).
+void AppendXlsxRow(std::string& out, std::size_t row, Cells cells,
+                   const std::vector<Column>& columns, double height);
 void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::string>& cells,
                    const std::vector<Column>& columns, double height);
+
+// The most bytes that AppendXlsxRow appends for these cells, whatever the row's height: before a
+// sheet is written, what its rows take tells whether its archive needs ZIP64.
+std::uint64_t XlsxRowBytes(std::size_t row, Cells cells);
+
+// What a cell of `text` in a multi-line column adds to its row's XML at most, however many
+// characters in it are replaced or escaped on the way.
+std::uint64_t XlsxCellBytesAtMost(std::size_t bytes);
 
 // A workbook written into a sink as its rows come, with no file of its own: the parts before
 // the sheet at once, the sheet deflated on many threads as its rows arrive, the rest at the end.
@@ -53,9 +67,11 @@ public:
              std::uint64_t limit = kZipLimit);
 
     // The parts before the rows, and the header row of the columns' titles, for a sheet of
-    // `rows` rows below the header.
+    // `rows` rows below the header whose XML takes at most `rowBytes`. A sheet that may pass the
+    // limit of an ordinary archive is written with ZIP64; one that passes it none the less, when
+    // its rows took more than they were said to, is refused as it grows.
     void begin(const std::vector<Column>& columns, const std::vector<double>& widths,
-               std::size_t rows);
+               std::size_t rows, std::uint64_t rowBytes = 0);
     // Rows as AppendXlsxRow makes them, the next ones after those before.
     void add(std::string_view rows);
     void finish();
@@ -65,6 +81,7 @@ private:
     ByteSink toZip_;
     ParallelDeflate sheet_;
     std::uint64_t limit_;
+    bool zip64_ = false;
     std::uint64_t written_ = 0; // of the sheet
     std::string sheetName_;
     std::time_t created_;
