@@ -10,6 +10,7 @@
 #include "shell/messagebox.h"
 #include "title.h"
 
+#include <QThreadPool>
 #include <QWidget>
 #include <cstdio>
 
@@ -22,6 +23,11 @@ TApplication::TApplication(int& argc, char** argv)
     setWindowIcon(ProgramIcon());
     // Wayland knows a window's program by this name alone, and finds its menu entry and icon by it.
     setDesktopFileName(QString::fromUtf8(about::kDesktopId));
+    // Qt's raster painter hands the rows of a large gradient or image fill to the global thread
+    // pool and waits for them. The program uses that pool for nothing else, and its windows'
+    // fills are small: one thread, started at the first such fill, does them all, instead of
+    // one started for each part while the window's first paint waits.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
