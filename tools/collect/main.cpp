@@ -62,19 +62,25 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
     if (file == nullptr) {
         std::optional<std::string> failure = WriteToStandardOutput(header);
         if (!failure) {
-            collection.stream(shape, [&](RowBatch& batch) {
-                failure = WriteToStandardOutput(batch.text);
-                return !failure;
-            });
+            collection.stream(
+                shape,
+                [&](RowBatch& batch) {
+                    failure = WriteToStandardOutput(batch.text);
+                    return !failure;
+                },
+                Collection::Taking::Little);
         }
         return failure;
     }
     return file->write([&](const ByteSink& write) {
         write(header);
-        collection.stream(shape, [&](RowBatch& batch) {
-            write(batch.text);
-            return true;
-        });
+        collection.stream(
+            shape,
+            [&](RowBatch& batch) {
+                write(batch.text);
+                return true;
+            },
+            Collection::Taking::Little);
     });
 }
 
