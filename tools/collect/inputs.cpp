@@ -31,6 +31,16 @@ std::vector<std::string> ShownNames(const std::vector<ListedEntry>& entries)
 {
     std::vector<std::string> shown;
     shown.reserve(entries.size());
+    // Most folders hold only names in UTF-8, which are shown as they are: the UTF-8 names are
+    // looked up only in a folder that has another name.
+    const bool allUtf8 = std::all_of(entries.begin(), entries.end(), [](const ListedEntry& entry) {
+        return IsValidUtf8(entry.name);
+    });
+    if (allUtf8) {
+        for (const ListedEntry& entry : entries)
+            shown.push_back(entry.name);
+        return shown;
+    }
     std::set<std::string_view> utf8;
     for (const ListedEntry& entry : entries) {
         if (IsValidUtf8(entry.name))
