@@ -29,16 +29,11 @@ TEST_P(Sequence, TabWalksItAndShiftTabWalksItBack)
 
     for (const bool forward : {true, false}) {
         const Control* at = &Designed("PageControl1");
-        Names walked{std::string(at->name)};
-        for (std::size_t i = 1; i < c.expected.size(); ++i) {
-            at = NextFocusStop(controls, at, forward);
-            ASSERT_NE(at, nullptr);
-            walked.emplace_back(at->name);
-        }
-        Names expected = c.expected;
-        if (!forward)
-            std::reverse(expected.begin(), expected.end());
-        EXPECT_EQ(walked, expected) << (forward ? "Tab" : "Shift+Tab");
+        const Names walked = passport::testing::WalkRound(c, forward, std::string(at->name), [&] {
+            at = at ? NextFocusStop(controls, at, forward) : nullptr;
+            return at ? std::string(at->name) : std::string("(no stop)");
+        });
+        EXPECT_EQ(walked, c.expected) << (forward ? "Tab" : "Shift+Tab");
     }
 }
 

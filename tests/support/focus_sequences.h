@@ -3,9 +3,12 @@
 // cases that every front end's focus test walks.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace passport::testing {
@@ -57,5 +60,19 @@ inline const std::vector<SequenceCase> kSequenceCases = {
     {"page3", 2, "", FocusCycle(kPage3Stops)},
     {"page4", 3, "", FocusCycle(kPage4Stops)},
 };
+
+// The round a front end walks from the tab strip, `first` being the name focused there and each
+// call of `step` moving the focus one stop and answering the name it reached; a round walked
+// backwards (Shift+Tab) is turned round, so that it reads as the case's expected one.
+template <typename Step>
+Stops WalkRound(const SequenceCase& c, bool forward, std::string first, Step step)
+{
+    Stops walked{std::move(first)};
+    for (std::size_t i = 1; i < c.expected.size(); ++i)
+        walked.push_back(step());
+    if (!forward)
+        std::reverse(walked.begin(), walked.end());
+    return walked;
+}
 
 } // namespace passport::testing

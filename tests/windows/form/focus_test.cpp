@@ -26,15 +26,11 @@ TEST_P(Sequence, TabWalksItAndShiftTabWalksItBack)
         fixture.click(c.choice);
     for (const bool forward : {true, false}) {
         SetFocus(fixture.handle("PageControl1"));
-        Names walked{fixture.focusName()};
-        for (std::size_t i = 1; i < c.expected.size(); ++i) {
+        const Names walked = passport::testing::WalkRound(c, forward, fixture.focusName(), [&] {
             fixture.press(VK_TAB, forward ? kNoModifier : kShift);
-            walked.push_back(fixture.focusName());
-        }
-        Names expected = c.expected;
-        if (!forward)
-            std::reverse(expected.begin(), expected.end());
-        EXPECT_EQ(walked, expected) << (forward ? "Tab" : "Shift+Tab");
+            return fixture.focusName();
+        });
+        EXPECT_EQ(walked, c.expected) << (forward ? "Tab" : "Shift+Tab");
     }
 }
 
