@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace passport {
 
@@ -417,26 +418,42 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
         return HasLabel(lines[line], entry) && (!strict || ValueIsWellFormed(lines[line], entry));
     };
 
-    std::array<std::vector<std::size_t>, kCount + 1> starts;
-    starts[kCount].push_back(lines.size());
+    // The lists one after the other in one buffer, so that a file costs one allocation for all
+    // of them: list e is starts[from[e]] to starts[from[e] + count[e]]. A passport's lists hold
+    // about a line each; the buffer grows only for a file that has more, never by its length
+    // alone, since a damaged file may have millions of lines and no label.
+    std::vector<std::size_t> starts;
+    starts.reserve(2 * (kCount + 1));
+    std::array<std::size_t, kCount + 1> from{};
+    std::array<std::size_t, kCount + 1> count{};
+    from[kCount] = 0;
+    count[kCount] = 1;
+    starts.push_back(lines.size());
     for (std::size_t e = kCount; e-- > 0;) {
-        const std::vector<std::size_t>& next = starts[e + 1];
-        std::vector<std::size_t>& here = starts[e];
-        if (next.empty())
+        const std::size_t next = from[e + 1];
+        const std::size_t nextCount = count[e + 1];
+        if (nextCount == 0)
             return std::nullopt;
+        from[e] = starts.size();
         if (kEntries[e].kind == FieldKind::Memo) {
-            for (std::size_t t = 0; t < next.back(); ++t) {
+            const std::size_t last = starts[next + nextCount - 1];
+            for (std::size_t t = 0; t < last; ++t) {
                 if (fits(t, e))
-                    here.push_back(t);
+                    starts.push_back(t);
             }
         } else {
-            for (const std::size_t u : next) {
+            for (std::size_t k = next; k < next + nextCount; ++k) {
+                const std::size_t u = starts[k];
                 if (u > 0 && fits(u - 1, e))
-                    here.push_back(u - 1);
+                    starts.push_back(u - 1);
             }
         }
+        count[e] = starts.size() - from[e];
     }
-    if (starts[0].empty() || starts[0].front() != 0)
+    const auto list = [&](std::size_t e) {
+        return std::span<const std::size_t>(starts).subspan(from[e], count[e]);
+    };
+    if (list(0).empty() || list(0).front() != 0)
         return std::nullopt;
 
     Layout layout;
@@ -444,7 +461,7 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
     for (std::size_t e = 0; e < kCount; ++e) {
         layout.first[e] = t;
         if (kEntries[e].kind == FieldKind::Memo) {
-            const std::vector<std::size_t>& next = starts[e + 1];
+            const std::span<const std::size_t> next = list(e + 1);
             const auto end = std::upper_bound(next.begin(), next.end(), t);
             if (end + 1 != next.end()) {
                 problems.add(*end,

@@ -206,13 +206,14 @@ std::vector<FileFacts> Collection::firstReading()
     return facts;
 }
 
-void Collection::stream(const Shape& shape, const Take& take)
+void Collection::stream(const Shape& shape, const Take& take, Taking taking)
 {
     const std::size_t files = source_.size();
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
 
-    // This thread takes the rows: it keeps a core of its own. With one, it makes them itself.
-    const unsigned helpers = threads_ - 1;
+    // This thread takes the rows: when that takes a core of its own, one thread fewer makes
+    // them. With one, it makes them itself.
+    const unsigned helpers = threads_ == 1 ? 0 : taking == Taking::Little ? threads_ : threads_ - 1;
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned t = 0; t < std::max(helpers, 1u); ++t)
         workers.push_back(std::make_unique<Worker>(&budget_));

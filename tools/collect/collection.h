@@ -80,7 +80,10 @@ public:
     // false to stop the reading. What either throws stops it too, and is thrown on.
     using Shape = std::function<void(RowView row, RowBatch& batch)>;
     using Take = std::function<bool(RowBatch& batch)>;
-    void stream(const Shape& shape, const Take& take);
+    // What `take` costs beside making the rows: a core of its own, or little, as writing a
+    // table's text costs, so that as many threads make rows as in the first reading.
+    enum class Taking { OwnCore, Little };
+    void stream(const Shape& shape, const Take& take, Taking taking = Taking::OwnCore);
 
     // Of the second reading as far as it went, and of the first for rows not made again.
     TableSummary summary() const;

@@ -24,6 +24,23 @@ bool HasTxtExtension(std::string_view name)
 // A file is the same file, however it was reached, when it has the same name in the same folder.
 using FileKey = std::tuple<FileId, std::string>;
 
+// The entries in the order of their names. Their places are sorted, and the entries moved once
+// into them: a folder of thousands of files would otherwise move each entry many times.
+void SortByName(std::vector<ListedEntry>& entries)
+{
+    std::vector<ListedEntry*> order;
+    order.reserve(entries.size());
+    for (ListedEntry& entry : entries)
+        order.push_back(&entry);
+    std::sort(order.begin(), order.end(),
+              [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
+    std::vector<ListedEntry> sorted;
+    sorted.reserve(entries.size());
+    for (ListedEntry* entry : order)
+        sorted.push_back(std::move(*entry));
+    entries = std::move(sorted);
+}
+
 // How the table shows each entry of one folder: as DisplayName does, except that a name that is
 // not UTF-8 and reads, taken as Windows-1251, as the UTF-8 name of another entry there is
 // escaped, so that two entries never show the same path.
@@ -31,6 +48,16 @@ std::vector<std::string> ShownNames(const std::vector<ListedEntry>& entries)
 {
     std::vector<std::string> shown;
     shown.reserve(entries.size());
+    // Most folders hold only names in UTF-8, which are shown as they are: the UTF-8 names are
+    // looked up only in a folder that has another name.
+    const bool allUtf8 = std::all_of(entries.begin(), entries.end(), [](const ListedEntry& entry) {
+        return IsValidUtf8(entry.name);
+    });
+    if (allUtf8) {
+        for (const ListedEntry& entry : entries)
+            shown.push_back(entry.name);
+        return shown;
+    }
     std::set<std::string_view> utf8;
     for (const ListedEntry& entry : entries) {
         if (IsValidUtf8(entry.name))
@@ -179,8 +206,7 @@ private:
         std::vector<ListedEntry> entries;
         if (const SystemError error = ListFolder(folder, entries); Failed(error))
             return error;
-        std::sort(entries.begin(), entries.end(),
-                  [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+        SortByName(entries);
         const std::vector<std::string> names = ShownNames(entries);
         // A folder reached again has all its files in the table already; so have the files that
         // were named on the command line.

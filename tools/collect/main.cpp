@@ -62,19 +62,25 @@ std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arg
     if (file == nullptr) {
         std::optional<std::string> failure = WriteToStandardOutput(header);
         if (!failure) {
-            collection.stream(shape, [&](RowBatch& batch) {
-                failure = WriteToStandardOutput(batch.text);
-                return !failure;
-            });
+            collection.stream(
+                shape,
+                [&](RowBatch& batch) {
+                    failure = WriteToStandardOutput(batch.text);
+                    return !failure;
+                },
+                Collection::Taking::Little);
         }
         return failure;
     }
     return file->write([&](const ByteSink& write) {
         write(header);
-        collection.stream(shape, [&](RowBatch& batch) {
-            write(batch.text);
-            return true;
-        });
+        collection.stream(
+            shape,
+            [&](RowBatch& batch) {
+                write(batch.text);
+                return true;
+            },
+            Collection::Taking::Little);
     });
 }
 
@@ -86,12 +92,11 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows, u
     const std::vector<Column>& columns = TableColumns();
     const std::vector<double> widths = ColumnWidths(columns, collection.longestLines());
     return file.write([&](const ByteSink& write) {
-        // The reading threads keep every core busy, and deflating is a small part of their
-        // work: a thread for every three cores keeps up with them, and more would only take
-        // cores from the readers, whose rows the book waits for in order. On two cores one
-        // thread deflates all the same: this one, which would deflate between the batches that
-        // it takes, would keep the one reading thread waiting. On one, this thread deflates.
-        const unsigned deflating = threads == 1 ? 0 : std::max(threads / 3, 1u);
+        // Deflating a row's XML takes about twice what reading its file and making the row take
+        // once the first reading has kept it: two threads of every three cores deflate, beside
+        // the reading threads, which the system lets take turns with them. On one core this
+        // thread deflates.
+        const unsigned deflating = threads == 1 ? 0 : threads - threads / 3;
         try {
             sheet::XlsxBook book(write, kSheetName, deflating, std::time(nullptr));
             book.begin(columns, widths, rows, collection.sheetBytes());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -72,25 +73,35 @@ bool HasControlByte(std::string_view cp1251)
 
 // Appends a field of the file as a cell shows it: in UTF-8, a memo's lines, which the file joins
 // by CR LF, broken at LF alone, as a spreadsheet cell breaks them, and each control character as
-// U+FFFD. Says whether it replaced any.
+// U+FFFD. Says whether it replaced any. The bytes are converted a piece at a time into a buffer
+// on the stack, three bytes for each at most, and each piece appended at once: most of a
+// passport's letters are Cyrillic, and appending each of them on its own would cost more than
+// converting it.
 bool AppendCellText(std::string& out, std::string_view cp1251)
 {
+    constexpr std::size_t kPiece = 1024;
+    char buffer[3 * kPiece];
     bool replaced = false;
     const std::size_t size = cp1251.size();
-    std::size_t plain = 0; // a run of printable ASCII, copied at once
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(cp1251[i]);
-        if (byte >= 0x20 && byte < 0x7F)
-            continue;
-        out.append(cp1251.data() + plain, i - plain);
-        plain = i + 1;
-        if (byte == '\r' && i + 1 < size && cp1251[i + 1] == '\n')
-            continue;
-        const CellByte& cell = kCellBytes[byte];
-        out.append(cell.utf8, cell.length);
-        replaced = replaced || cell.replaced;
+    for (std::size_t first = 0; first < size; first += kPiece) {
+        const std::size_t end = std::min(size, first + kPiece);
+        char* to = buffer;
+        for (std::size_t i = first; i < end; ++i) {
+            const auto byte = static_cast<unsigned char>(cp1251[i]);
+            if (byte >= 0x20 && byte < 0x7F) {
+                *to++ = static_cast<char>(byte);
+                continue;
+            }
+            // A CR LF pair may straddle two pieces: the next byte is the field's, not the piece's.
+            if (byte == '\r' && i + 1 < size && cp1251[i + 1] == '\n')
+                continue;
+            const CellByte& cell = kCellBytes[byte];
+            std::memcpy(to, cell.utf8, sizeof cell.utf8);
+            to += cell.length;
+            replaced = replaced || cell.replaced;
+        }
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
     }
-    out.append(cp1251.data() + plain, size - plain);
     return replaced;
 }
 

@@ -75,10 +75,16 @@ void AppendField(std::string& out, std::string_view field, char delimiter)
     out += '"';
     if (formula)
         out += '\'';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
+    // Each quote doubled: the text between two of them goes in at once.
+    for (std::size_t pos = 0;;) {
+        const std::size_t quote = field.find('"', pos);
+        if (quote == std::string_view::npos) {
+            out += field.substr(pos);
+            break;
+        }
+        out += field.substr(pos, quote + 1 - pos);
+        out += '"';
+        pos = quote + 1;
     }
     out += '"';
 }

@@ -85,9 +85,9 @@ struct ParallelDeflate::Segment {
 struct ParallelDeflate::Workers {
     Workers(ParallelDeflate& stream, unsigned threads)
         : deflaters(std::make_unique<Deflater[]>(std::max(threads, 1u))),
-          // Enough segments in flight that every thread has one and the next waits, few enough
-          // that they take little memory.
-          pool(threads, {2 * (static_cast<std::size_t>(threads) + 1)},
+          // Enough segments in flight that every thread has one and the next two wait, few
+          // enough that they take little memory.
+          pool(threads, {static_cast<std::size_t>(threads) + 2},
                [&stream](Segment&& segment) { stream.take(std::move(segment)); })
     {}
 
