@@ -6,11 +6,10 @@
 #include "winshell/designedwindow.h"
 #include "winshell/messagebox.h"
 #include "winshell/text.h"
+#include "winshell/uithread.h"
 
-#include <commctrl.h>
 #include <cstdint>
 #include <cstdio>
-#include <objbase.h>
 #include <optional>
 #include <shellapi.h>
 #include <string>
@@ -116,13 +115,7 @@ int RunProgram(HINSTANCE module, const std::vector<std::string>& args,
         break;
     }
 
-    // The controls of common controls 6, which the manifest asks for, and the apartment that
-    // the screen readers' annotations of the controls live in.
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                       ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&classes);
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-
+    const UiThread uiThread;
     std::optional<TApplication> app;
     std::unique_ptr<DesignedWindow> window;
     try {
@@ -132,8 +125,6 @@ int RunProgram(HINSTANCE module, const std::vector<std::string>& args,
         ShowStartupError(std::current_exception(), ReturnAddress());
         window.reset();
         app.reset();
-        if (SUCCEEDED(com))
-            CoUninitialize();
         return kExitStartFailed;
     }
     app->setMessageFilter([&window](const MSG& message) { return window->preTranslate(message); });
@@ -141,8 +132,6 @@ int RunProgram(HINSTANCE module, const std::vector<std::string>& args,
     const int exitCode = app->run();
     window.reset();
     app.reset();
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return exitCode;
 }
 

@@ -9,13 +9,13 @@
 #include "winform/form1.h"
 #include "winshell/application.h"
 #include "winshell/text.h"
+#include "winshell/uithread.h"
 
 #include <commctrl.h>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <objbase.h>
 #include <string>
 #include <vector>
 
@@ -178,10 +178,7 @@ int main()
 {
     _setmode(_fileno(stdout), _O_BINARY);
     winformtest::UseDesktopOfItsOwn(L"winform-tree");
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                       ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&classes);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const winshell::UiThread uiThread;
     winshell::TApplication app(GetModuleHandleW(nullptr));
     winform::TForm1 form;
     form.show(SW_SHOWNORMAL);

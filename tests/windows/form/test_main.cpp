@@ -2,21 +2,15 @@
 // with common controls 6 (the manifest among the program's resources asks for them).
 #include "form_windows.h"
 #include "winshell/application.h"
+#include "winshell/uithread.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
-#include <objbase.h>
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     winformtest::UseDesktopOfItsOwn(L"winform-tests");
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                       ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&classes);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const winshell::UiThread uiThread;
     winshell::TApplication app(GetModuleHandleW(nullptr));
-    const int result = RUN_ALL_TESTS();
-    CoUninitialize();
-    return result;
+    return RUN_ALL_TESTS();
 }
