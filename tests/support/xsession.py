@@ -662,6 +662,16 @@ def describe(accessible):
     return f"{accessible.getRoleName()} {accessible.name!r}"
 
 
+def expect_field(field, shown, notice):
+    """Waits until the field shows `shown`, then fails unless it describes itself to screen
+    readers with `notice`, the notice under it ("" for none)."""
+    wait_until(f"{describe(field)} to show {shown!r}", lambda: text_of(field) == shown)
+    if field.description != notice:
+        raise Failure(f"{describe(field)} describes itself as {field.description!r}, "
+                      f"not {notice!r}")
+    print(f"ok   {describe(field)} shows {shown!r}" + (f", says {notice}" if notice else ""))
+
+
 # --- The passport program ----------------------------------------------------------------------
 
 CAPTION = "Электронный паспорт работы "

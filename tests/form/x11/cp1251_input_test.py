@@ -47,16 +47,6 @@ FIELDS = [
 ]
 
 
-def expect_field(field, shown, expected_notice):
-    xsession.wait_until(f"{xsession.describe(field)} to show {shown!r}",
-                        lambda: xsession.text_of(field) == shown)
-    if field.description != expected_notice:
-        raise xsession.Failure(f"{xsession.describe(field)} describes itself as "
-                               f"{field.description!r}, not {expected_notice!r}")
-    print(f"ok   {xsession.describe(field)} shows {shown!r}"
-          + (f", says {expected_notice}" if expected_notice else ""))
-
-
 def main():
     with tempfile.TemporaryDirectory() as work, xsession.XSession(dbus=True) as session:
         xsession.require("xclip")
@@ -66,14 +56,14 @@ def main():
             for key, enter, line, text, expected_notice in FIELDS:
                 field = program.move_focus(key)
                 enter(program)
-                expect_field(field, text, expected_notice)
+                xsession.expect_field(field, text, expected_notice)
                 shown[line] = text
             xsession.fill_passport(program, IDENTIFIER, page1=[])
 
             # The identifier too: "ө" shows as "?", and is rubbed out again.
             identifier = program.focused()
             program.keyboard.type("ө")
-            expect_field(identifier, IDENTIFIER + "?", notice("ө"))
+            xsession.expect_field(identifier, IDENTIFIER + "?", notice("ө"))
             program.keyboard.press("BackSpace")
             xsession.wait_until("the identifier to be whole again",
                                 lambda: xsession.text_of(identifier) == IDENTIFIER)

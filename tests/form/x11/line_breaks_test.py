@@ -88,13 +88,7 @@ def enter(program, steps, shown):
         for key in [keys] if isinstance(keys, str) else keys:
             field = program.move_focus(key)
         with way(program, field, entered):
-            xsession.wait_until(f"{xsession.describe(field)} to show {text!r}",
-                                lambda: xsession.text_of(field) == text)
-        if field.description != notice:
-            raise xsession.Failure(f"{xsession.describe(field)} describes itself as "
-                                   f"{field.description!r}, not {notice!r}")
-        print(f"ok   {xsession.describe(field)} shows {text!r}" + (f", says {notice}"
-                                                                 if notice else ""))
+            xsession.expect_field(field, text, notice)
         # The table gives a memo's lines as the file has them, joined by LF.
         shown[column] = text
 
