@@ -20,11 +20,22 @@
 #include "ui_page3.h"
 #include "ui_page4.h"
 
+#include <QTimer>
+#include <chrono>
+
 namespace form {
 
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// Building the later pages takes the event loop a few milliseconds. A window manager activates
+// the window as it maps it, and the program takes the activation once its first paint is done;
+// the focused tab strip then repaints. Built before that, the pages would hold that repaint
+// back, so they wait until the activation has been handled, or, where nothing activates the
+// window, a while longer than a window manager takes.
+constexpr std::chrono::milliseconds kAfterActivation{20};
+constexpr std::chrono::milliseconds kWithoutActivation{250};
 
 // What every part of the form gets once its controls are built: their kinds' common properties,
 // screen-reader names, and the guard that lets into a field only what a passport can hold there.
@@ -48,7 +59,9 @@ void ShowBuiltControls(QWidget& page)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent), ui_(std::make_unique<Ui::TForm1>())
+TForm1::TForm1(QWidget* parent)
+    : shell::DesignedWindow(parent), ui_(std::make_unique<Ui::TForm1>()),
+      pagesTimer_(new QTimer(this))
 {
     Form1 = this;
     const std::u16string_view caption = frontend::kWindow.caption;
@@ -76,7 +89,20 @@ TForm1::TForm1(QWidget* parent) : shell::DesignedWindow(parent), ui_(std::make_u
 
     for (QWidget* page : {ui_->TabSheet2, ui_->TabSheet3, ui_->TabSheet4})
         page->installEventFilter(this);
-    connect(this, &shell::DesignedWindow::settled, this, &TForm1::buildPages);
+    pagesTimer_->setSingleShot(true);
+    connect(pagesTimer_, &QTimer::timeout, this, &TForm1::buildPages);
+    connect(this, &shell::DesignedWindow::settled, this, &TForm1::buildPagesOnceInUse);
+}
+
+void TForm1::buildPagesOnceInUse()
+{
+    if (pagesBuilt())
+        return;
+    // Active already, as where showing a window activates it: nothing is left to repaint.
+    if (isActiveWindow())
+        QMetaObject::invokeMethod(this, &TForm1::buildPages, Qt::QueuedConnection);
+    else
+        pagesTimer_->start(kWithoutActivation);
 }
 
 QWidget& TForm1::controls()
@@ -89,6 +115,7 @@ void TForm1::buildPages()
 {
     if (page2_)
         return;
+    pagesTimer_->stop();
     page2_ = std::make_unique<Ui::Page2>();
     page2_->setupUi(ui_->TabSheet2);
     page3_ = std::make_unique<Ui::Page3>();
@@ -141,6 +168,14 @@ void TForm1::rcolClick()
 void TForm1::Button1Click()
 {
     passport::SavePassport(ReadForm(controls()), shell::ShowMessageBox);
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // The activation's repaint is posted after this event: the pages follow it.
+    if (event->type() == QEvent::WindowActivate && pagesTimer_->isActive())
+        pagesTimer_->start(kAfterActivation);
+    return shell::DesignedWindow::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace Ui {
 class TForm1;
 class Page2;
@@ -20,8 +22,10 @@ namespace form {
 // classes, which the form keeps to itself.
 //
 // Pages 2 to 4 are not on the screen when the window opens, so their controls are built only
-// once the window has settled (painted at the size its frame fit gave), or before that as soon
-// as anything needs them: a page about to be shown, or a call of controls().
+// once the window has settled (painted at the size its frame fit gave) and is in use: active,
+// with what its activation repaints painted, or a moment after settling where nothing activates
+// it. Before that they are built as soon as anything needs them: a page about to be shown, or a
+// call of controls().
 class TForm1 : public shell::DesignedWindow {
     Q_OBJECT
 
@@ -44,6 +48,7 @@ public:
     void Button1Click();
 
 protected:
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -52,11 +57,14 @@ private:
     using shell::DesignedWindow::clientArea;
 
     void buildPages();
+    void buildPagesOnceInUse();
 
     const std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<Ui::Page2> page2_;
     std::unique_ptr<Ui::Page3> page3_;
     std::unique_ptr<Ui::Page4> page4_;
+    // Counts down to building the later pages once the window has settled.
+    QTimer* pagesTimer_;
 };
 
 // The program's one form, through which its handlers reach the controls. It is set as soon as
