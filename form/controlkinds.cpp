@@ -303,6 +303,18 @@ void UseWindowFace(QWidget& window)
         new WindowFaceWatch(window);
 }
 
+WindowFontAsDefault::WindowFontAsDefault(const QWidget& window) : desktop_(QGuiApplication::font())
+{
+    // QGuiApplication's own: QApplication's would tell every widget of the change, and drop the
+    // desktop's fonts for particular kinds of widget.
+    QGuiApplication::setFont(window.font());
+}
+
+WindowFontAsDefault::~WindowFontAsDefault()
+{
+    QGuiApplication::setFont(desktop_);
+}
+
 void ApplyControlKinds(QWidget& root)
 {
     const shell::WindowFace face = FaceOf(root);

@@ -1,6 +1,8 @@
 // What every control of a kind has in common, and the fonts that the design names by role.
 #pragma once
 
+#include <QFont>
+
 class QWidget;
 
 namespace form {
@@ -16,5 +18,21 @@ void ApplyControlKinds(QWidget& root);
 // that face: moved to a screen that needs the other one, the window, the controls of the parts
 // built so far and their labels change to it. Later parts take the window's face.
 void UseWindowFace(QWidget& window);
+
+// While one lives, the application's default font is the font of `window`. Qt lays out a new line
+// edit's empty text in the default font before the edit takes its own: under this, the form's
+// line edits are built in the face already loaded for the window, and the desktop's face, which
+// the window never shows, is not looked up and loaded for them. Once it has ended, message boxes
+// and every other window get the desktop's font again.
+class WindowFontAsDefault {
+public:
+    explicit WindowFontAsDefault(const QWidget& window);
+    ~WindowFontAsDefault();
+    WindowFontAsDefault(const WindowFontAsDefault&) = delete;
+    WindowFontAsDefault& operator=(const WindowFontAsDefault&) = delete;
+
+private:
+    const QFont desktop_;
+};
 
 } // namespace form

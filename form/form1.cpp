@@ -70,7 +70,10 @@ TForm1::TForm1(QWidget* parent)
     setDesignedBounds(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight,
                       QSize(kClientWidth, kClientHeight));
 
-    ui_->setupUi(clientArea());
+    {
+        const WindowFontAsDefault face(*this);
+        ui_->setupUi(clientArea());
+    }
     ui_->Image1->setPixmap(BannerPixmap());
     SetUpControls(*clientArea());
     InstallPageSwitch(*ui_->PageControl1);
@@ -117,11 +120,14 @@ void TForm1::buildPages()
         return;
     pagesTimer_->stop();
     page2_ = std::make_unique<Ui::Page2>();
-    page2_->setupUi(ui_->TabSheet2);
     page3_ = std::make_unique<Ui::Page3>();
-    page3_->setupUi(ui_->TabSheet3);
     page4_ = std::make_unique<Ui::Page4>();
-    page4_->setupUi(ui_->TabSheet4);
+    {
+        const WindowFontAsDefault face(*this);
+        page2_->setupUi(ui_->TabSheet2);
+        page3_->setupUi(ui_->TabSheet3);
+        page4_->setupUi(ui_->TabSheet4);
+    }
 
     // Each page's stops follow the previous page's, and the identifier and the save button
     // close the round, as on a form built in one piece.

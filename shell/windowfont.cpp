@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <array>
+#include <vector>
 
 namespace shell {
 
@@ -46,9 +47,8 @@ QString BitmapFolder()
                                .absoluteFilePath(QStringLiteral(PASSPORT_FONTS_FROM_BIN)));
 }
 
-// Loads the bitmap face's files, and says what keeps it from serving: empty when Qt now draws
-// every size and weight that the window asks for from its own strike.
-QString LoadBitmapFace()
+// Loads the bitmap face's files, and says what keeps them from loading: empty when every one did.
+QString LoadBitmapFiles()
 {
     const QDir folder(BitmapFolder());
     const QStringList files =
@@ -59,28 +59,57 @@ QString LoadBitmapFace()
         if (QFontDatabase::addApplicationFont(folder.filePath(file)) < 0)
             return QStringLiteral("%1 cannot be loaded").arg(folder.filePath(file));
     }
-    for (const Strike& strike : kStrikes) {
-        for (const bool bold : {false, true}) {
-            const QFontInfo info(BitmapFont(strike.cellHeight, bold));
-            if (info.family() != kBitmapFamily || info.pixelSize() != strike.cellHeight ||
-                info.bold() != bold)
-                return QStringLiteral("%1 holds no %2 %3 px strike of %4")
-                    .arg(folder.path(), bold ? QStringLiteral("bold") : QStringLiteral("regular"))
-                    .arg(strike.cellHeight)
-                    .arg(kBitmapFamily);
-        }
-    }
     return {};
 }
 
+// Says what keeps Qt from drawing the bitmap face at `cellHeight` and in that weight from its own
+// strike: empty when it does. Asking loads the font for drawing, which costs as much as drawing
+// the first text in it: each strike is asked once, when it is first wanted, and a strike that
+// the window does not show is never loaded.
+QString StrikeProblem(int cellHeight, bool bold)
+{
+    const QFontInfo info(BitmapFont(cellHeight, bold));
+    if (info.family() == kBitmapFamily && info.pixelSize() == cellHeight && info.bold() == bold)
+        return {};
+    return QStringLiteral("%1 holds no %2 %3 px strike of %4")
+        .arg(BitmapFolder(), bold ? QStringLiteral("bold") : QStringLiteral("regular"))
+        .arg(cellHeight)
+        .arg(kBitmapFamily);
+}
+
+// Whether the strike serves, asked once; where it does not, once said so.
+bool StrikeServes(int cellHeight, bool bold)
+{
+    struct Answer {
+        int cellHeight;
+        bool bold;
+        bool serves;
+    };
+    // Only the GUI thread asks, as it alone draws the window.
+    static std::vector<Answer> answers;
+    for (const Answer& answer : answers) {
+        if (answer.cellHeight == cellHeight && answer.bold == bold)
+            return answer.serves;
+    }
+    const QString problem = StrikeProblem(cellHeight, bold);
+    if (!problem.isEmpty())
+        qWarning("The window's text is drawn in an outline face: %s", qPrintable(problem));
+    answers.push_back({cellHeight, bold, problem.isEmpty()});
+    return problem.isEmpty();
+}
+
+// The window's own font, regular at the smaller strike: the bitmap face serves when its files
+// loaded and that strike is drawn from them. The other strikes are asked when first wanted.
 bool BitmapFaceLoaded()
 {
     static const bool loaded = [] {
         FontWarmUp::Await();
-        const QString problem = LoadBitmapFace();
-        if (!problem.isEmpty())
+        const QString problem = LoadBitmapFiles();
+        if (!problem.isEmpty()) {
             qWarning("The window's text is drawn in an outline face: %s", qPrintable(problem));
-        return problem.isEmpty();
+            return false;
+        }
+        return StrikeServes(kStrikes.front().cellHeight, false);
     }();
     return loaded;
 }
@@ -105,7 +134,8 @@ WindowFace WindowFaceFor(qreal devicePixelRatio)
 QFont WindowFont(WindowFace face, int characterHeight, bool bold)
 {
     const int cellHeight = CellHeight(characterHeight);
-    if (face == WindowFace::Bitmap && cellHeight > 0 && BitmapFaceLoaded())
+    if (face == WindowFace::Bitmap && cellHeight > 0 && BitmapFaceLoaded() &&
+        StrikeServes(cellHeight, bold))
         return BitmapFont(cellHeight, bold);
     QFont font(OutlineFamily());
     font.setStyleHint(QFont::SansSerif);

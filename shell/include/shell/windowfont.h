@@ -26,7 +26,8 @@ WindowFace WindowFaceFor(qreal devicePixelRatio);
 
 // The window's font in `face`, at a character height of 11 or 13 pixels as the layout names its
 // sizes. The bitmap face is asked for by its strikes' cell height (13 and 16 pixels), the outline
-// face by the character height itself; a height that no strike has comes in the outline face.
+// face by the character height itself; a height that no strike has, or whose strike cannot be
+// drawn from the face's files, comes in the outline face.
 QFont WindowFont(WindowFace face, int characterHeight, bool bold = false);
 
 // The face WindowFont takes for the outline face, chosen from the installed families that have
