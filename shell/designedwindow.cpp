@@ -1,5 +1,6 @@
 #include "shell/designedwindow.h"
 
+#include "backingstorepages.h"
 #include "frameextents.h"
 #include "frontend/windowfit.h"
 
@@ -192,6 +193,8 @@ void DesignedWindow::setVisible(bool visible)
             if (client.isValid())
                 resize(client);
             move(frame_.topLeft());
+            // At the size it opens at: its first paint keeps the backing store made for it.
+            backingStorePages_ = std::make_unique<BackingStorePages>(*this);
         }
     }
     QScrollArea::setVisible(visible);
@@ -231,7 +234,13 @@ void DesignedWindow::settle()
         return;
     settled_ = true;
     // Queued from an expose, so that it runs once the window has painted what was exposed.
-    QMetaObject::invokeMethod(this, &DesignedWindow::settled, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            backingStorePages_.reset();
+            emit settled();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace shell

@@ -11,6 +11,7 @@ class QScreen;
 
 namespace shell {
 
+class BackingStorePages;
 class FrameQuestion;
 
 class DesignedWindow : public QScrollArea {
@@ -69,6 +70,8 @@ private:
     bool framePending_ = false;
     // Asked for the frame when the bounds were set, answered when the window is first shown.
     std::unique_ptr<FrameQuestion> frameQuestion_;
+    // Made for the first paint when the window is first shown, until it has settled.
+    std::unique_ptr<BackingStorePages> backingStorePages_;
     // Between the fit's resize and the window system's answer to it.
     bool resizePending_ = false;
     bool settled_ = false;
