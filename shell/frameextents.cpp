@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -132,9 +133,28 @@ FrameQuestion::FrameQuestion(QWidget& window)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    X11 server(x11->connection());
+    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = server.root(id);
+    // The question takes several round trips to the server, one after the other: asked on a
+    // thread of its own, they go on while the window is built. The connection takes requests
+    // from any thread.
+    try {
+        asking_ = std::thread([this, connection, id] { ask(connection, id); });
+    } catch (const std::system_error&) {
+        ask(connection, id);
+    }
+}
+
+FrameQuestion::~FrameQuestion()
+{
+    if (asking_.joinable())
+        asking_.join();
+}
+
+void FrameQuestion::ask(xcb_connection_t* connection, unsigned int window)
+{
+    X11 server(connection);
+    const xcb_window_t root = server.root(window);
     if (root == XCB_WINDOW_NONE)
         return;
     if (!server.windowManagerRuns(root)) {
@@ -143,14 +163,14 @@ FrameQuestion::FrameQuestion(QWidget& window)
     }
     if (!server.supports(root, kRequest))
         return;
-    server.requestExtents(root, id);
-    asked_ = std::make_unique<Asked>(Asked{server, id});
+    server.requestExtents(root, window);
+    asked_ = std::make_unique<Asked>(Asked{server, window});
 }
-
-FrameQuestion::~FrameQuestion() = default;
 
 std::optional<QMargins> FrameQuestion::answer()
 {
+    if (asking_.joinable())
+        asking_.join();
     if (!asked_)
         return known_;
     const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
