@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -133,28 +132,9 @@ FrameQuestion::FrameQuestion(QWidget& window)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    xcb_connection_t* connection = x11->connection();
+    X11 server(x11->connection());
     const auto id = static_cast<xcb_window_t>(window.winId());
-    // The question takes several round trips to the server, one after the other: asked on a
-    // thread of its own, they go on while the window is built. The connection takes requests
-    // from any thread.
-    try {
-        asking_ = std::thread([this, connection, id] { ask(connection, id); });
-    } catch (const std::system_error&) {
-        ask(connection, id);
-    }
-}
-
-FrameQuestion::~FrameQuestion()
-{
-    if (asking_.joinable())
-        asking_.join();
-}
-
-void FrameQuestion::ask(xcb_connection_t* connection, unsigned int window)
-{
-    X11 server(connection);
-    const xcb_window_t root = server.root(window);
+    const xcb_window_t root = server.root(id);
     if (root == XCB_WINDOW_NONE)
         return;
     if (!server.windowManagerRuns(root)) {
@@ -163,14 +143,14 @@ void FrameQuestion::ask(xcb_connection_t* connection, unsigned int window)
     }
     if (!server.supports(root, kRequest))
         return;
-    server.requestExtents(root, window);
-    asked_ = std::make_unique<Asked>(Asked{server, window});
+    server.requestExtents(root, id);
+    asked_ = std::make_unique<Asked>(Asked{server, id});
 }
+
+FrameQuestion::~FrameQuestion() = default;
 
 std::optional<QMargins> FrameQuestion::answer()
 {
-    if (asking_.joinable())
-        asking_.join();
     if (!asked_)
         return known_;
     const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;

@@ -5,10 +5,8 @@
 #include <QMargins>
 #include <memory>
 #include <optional>
-#include <thread>
 
 class QWidget;
-struct xcb_connection_t;
 
 namespace shell {
 
@@ -18,9 +16,7 @@ namespace shell {
 class FrameQuestion {
 public:
     // Creates the window on the window system, unmapped, to ask for it.
-    // The round trips of the question go on on a thread of their own.
     explicit FrameQuestion(QWidget& window);
-    // Waits for the question to have been asked.
     ~FrameQuestion();
     FrameQuestion(const FrameQuestion&) = delete;
     FrameQuestion& operator=(const FrameQuestion&) = delete;
@@ -32,14 +28,9 @@ public:
     std::optional<QMargins> answer();
 
 private:
-    // Whether a window manager runs and takes the question, and if so asks it for `window`.
-    void ask(xcb_connection_t* connection, unsigned int window);
-
     struct Asked;
-    // Set by ask() only, read once it has returned.
     std::unique_ptr<Asked> asked_;
     std::optional<QMargins> known_;
-    std::thread asking_;
 };
 
 } // namespace shell
