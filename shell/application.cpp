@@ -25,9 +25,11 @@ TApplication::TApplication(int& argc, char** argv)
     setDesktopFileName(QString::fromUtf8(about::kDesktopId));
     // Qt's raster painter hands the rows of a large gradient or image fill to the global thread
     // pool and waits for them. The program uses that pool for nothing else, and its windows'
-    // fills are small: one thread, started at the first such fill, does them all, instead of
-    // one started for each part while the window's first paint waits.
+    // fills are small: one thread does them all, instead of one started for each part while the
+    // window's first paint waits. It starts now, beside the building of the window, not in the
+    // middle of that paint.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->start([] {});
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -2,6 +2,8 @@
 // icon, and reports an error that escapes an event handler instead of letting it end the program.
 #pragma once
 
+#include "sessionbuswarmup.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
@@ -32,6 +34,8 @@ public:
 
 private:
     QString title_;
+    // Made once the application object exists, ended before it is.
+    SessionBusWarmUp sessionBus_;
 };
 
 } // namespace shell
