@@ -442,7 +442,7 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
     if (options.measure) {
         std::array<std::string_view, kColumns> views;
         ViewRow(draft.cells, {}, views);
-        draft.sheetBytes = sheet::XlsxRowBytes(index + 1, views);
+        draft.sheetBytes = sheet::XlsxRowBytes(index + 1, views, TableColumns());
     }
 }
 

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -20,7 +22,8 @@ constexpr double kLineHeight = 15;    // points, a line of the default 11-point 
 constexpr double kMaxRowHeight = 409; // the most that a spreadsheet row may be
 constexpr std::size_t kMaxSheetName = 31;
 
-// The cell formats of styles.xml, by their places in it.
+// The cell formats of styles.xml, by their places in it. The first, which a cell that names none
+// takes, is the plain one too, so that most cells need not name it.
 constexpr std::string_view kHeaderStyle = "1";
 constexpr std::string_view kPlainStyle = "2";
 constexpr std::string_view kWrappedStyle = "3";
@@ -62,21 +65,19 @@ std::string Number(double value)
     return text;
 }
 
-// "A" to "Z", "AA" and on, appended to `out`.
-void AppendColumnName(std::string& out, std::size_t column)
+// "A" to "Z", "AA" and on, in `name`.
+std::string_view ColumnName(std::span<char, 8> name, std::size_t column)
 {
-    char name[8];
-    std::size_t first = sizeof name;
+    std::size_t first = name.size();
     for (std::size_t n = column + 1; n > 0 && first > 0; n = (n - 1) / 26)
         name[--first] = static_cast<char>('A' + (n - 1) % 26);
-    out.append(name + first, sizeof name - first);
+    return {name.data() + first, name.size() - first};
 }
 
 std::string ColumnName(std::size_t column)
 {
-    std::string name;
-    AppendColumnName(name, column);
-    return name;
+    char name[8];
+    return std::string(ColumnName(name, column));
 }
 
 // Whether `text` holds _xHHHH_ at `at`, which spreadsheet programs read as the character HHHH.
@@ -239,16 +240,61 @@ std::vector<std::string_view> Views(const std::vector<std::string>& cells)
     return {cells.begin(), cells.end()};
 }
 
-// The tags around a cell's text but its reference, which come to this many bytes at most, with
-// its style and xml:space.
-constexpr std::size_t kCellTags =
-    std::string_view(
-        "<c r=\"\" s=\"3\" t=\"inlineStr\"><is><t xml:space=\"preserve\"></t></is></c>")
-        .size();
-// Those of a row but its number, with the longest height.
-constexpr std::size_t kRowTags =
-    std::string_view("<row r=\"\" ht=\"409.0000000000000\" customHeight=\"1\"></row>").size();
-constexpr std::size_t kColumnNameLength = 3; // XFD, the last column
+// The height that a row's tag says at most, as Number writes it.
+const std::string kTallestRow = Number(kMaxRowHeight);
+
+// A row of the sheet, `height` as Number writes it, or empty for the default. A cell that follows
+// the one before it takes its place from it, as every reader of a sheet counts them: only the
+// first after a gap says where it stands. A cell in the style that the sheet gives by default,
+// that of most of them, says none. `Out` appends, or only counts what it would.
+template <class Out>
+void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& columns,
+            std::string_view height)
+{
+    char digits[24];
+    const std::string_view number(
+        digits, static_cast<std::size_t>(std::to_chars(digits, std::end(digits), row + 1).ptr -
+                                         digits));
+    out.append("<row r=\"");
+    out.append(number);
+    if (!height.empty()) {
+        out.append("\" ht=\"");
+        out.append(height);
+        out.append("\" customHeight=\"1");
+    }
+    out.append("\">");
+    std::size_t next = 0; // the column of a cell that says none
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string_view text = cells[c];
+        if (text.empty())
+            continue;
+        if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
+            throw Error(Error::Kind::CellTooLong);
+        out.append("<c");
+        if (c != next) {
+            char name[8];
+            out.append(" r=\"");
+            out.append(ColumnName(name, c));
+            out.append(number);
+            out.append("\"");
+        }
+        next = c + 1;
+        if (row == 0 || columns[c].multiline) {
+            out.append(" s=\"");
+            out.append(row == 0 ? kHeaderStyle : kWrappedStyle);
+            out.append("\"");
+        }
+        out.append(" t=\"inlineStr\"><is><t");
+        // Blanks at either end stay only when the cell says so. A control character there
+        // but CR becomes _xHHHH_, which is none.
+        if (IsBlank(text.front()) || IsBlank(text.back()))
+            out.append(" xml:space=\"preserve\"");
+        out.append(">");
+        PutCellText(out, text);
+        out.append("</t></is></c>");
+    }
+    out.append("</row>");
+}
 
 } // namespace
 
@@ -277,57 +323,32 @@ void AppendXlsxRow(std::string& out, std::size_t row, Cells cells,
                    const std::vector<Column>& columns, double height)
 {
     CheckRow(cells, columns.size());
-    const std::string number = std::to_string(row + 1);
-    out += "<row r=\"";
-    out += number;
-    if (height > 0) {
-        out += "\" ht=\"";
-        out += Number(height);
-        out += "\" customHeight=\"1";
-    }
-    out += "\">";
+    // The shortest text that reads back the same, as Number's.
+    char text[32];
+    const std::size_t length =
+        height > 0 ? static_cast<std::size_t>(std::to_chars(text, std::end(text), height).ptr - text)
+                   : 0;
     Appender appender{out};
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        const std::string_view text = cells[c];
-        if (text.empty())
-            continue;
-        if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
-            throw Error(Error::Kind::CellTooLong);
-        out += "<c r=\"";
-        AppendColumnName(out, c);
-        out += number;
-        out += "\" s=\"";
-        out += row == 0 ? kHeaderStyle : columns[c].multiline ? kWrappedStyle : kPlainStyle;
-        out += "\" t=\"inlineStr\"><is><t";
-        // Blanks at either end stay only when the cell says so. A control character there
-        // but CR becomes _xHHHH_, which is none.
-        if (IsBlank(text.front()) || IsBlank(text.back()))
-            out += " xml:space=\"preserve\"";
-        out += '>';
-        PutCellText(appender, text);
-        out += "</t></is></c>";
-    }
-    out += "</row>";
+    PutRow(appender, row, cells, columns, std::string_view(text, length));
 }
 
-std::uint64_t XlsxRowBytes(std::size_t row, Cells cells)
+std::uint64_t XlsxRowBytes(std::size_t row, Cells cells, const std::vector<Column>& columns)
 {
-    const std::size_t digits = std::to_string(row + 1).size();
-    std::uint64_t bytes = kRowTags + digits;
-    for (const std::string_view text : cells) {
-        if (text.empty())
-            continue;
-        Counter counter;
-        PutCellText(counter, text);
-        bytes += kCellTags + kColumnNameLength + digits + counter.bytes;
-    }
-    return bytes;
+    CheckRow(cells, columns.size());
+    Counter counter;
+    PutRow(counter, row, cells, columns, kTallestRow);
+    return counter.bytes;
 }
 
 std::uint64_t XlsxCellBytesAtMost(std::size_t bytes)
 {
-    // A byte becomes at most 7: a control character as _xHHHH_.
-    return kCellTags + kColumnNameLength + 7 + 7 * std::uint64_t{bytes};
+    // The tags of a cell that says its place, in the last column and row, its style and
+    // xml:space; and a byte becomes at most 7: a control character as _xHHHH_.
+    constexpr std::size_t kTags =
+        std::string_view("<c r=\"XFD1048576\" s=\"3\" t=\"inlineStr\"><is><t "
+                         "xml:space=\"preserve\"></t></is></c>")
+            .size();
+    return kTags + 7 * std::uint64_t{bytes};
 }
 
 XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned threads,

@@ -48,7 +48,7 @@ void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::str
 
 // The most bytes that AppendXlsxRow appends for these cells, whatever the row's height: before a
 // sheet is written, what its rows take tells whether its archive needs ZIP64.
-std::uint64_t XlsxRowBytes(std::size_t row, Cells cells);
+std::uint64_t XlsxRowBytes(std::size_t row, Cells cells, const std::vector<Column>& columns);
 
 // What a cell of `text` in a multi-line column adds to its row's XML at most, however many
 // characters in it are replaced or escaped on the way.
