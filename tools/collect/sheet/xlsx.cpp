@@ -4,11 +4,13 @@
 #include "tools/collect/sheet/parts.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <initializer_list>
 #include <stdexcept>
@@ -49,8 +51,10 @@ std::size_t LineCount(std::string_view text, double width, bool wrapped)
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::size_t characters = Utf8Length(text.substr(pos, end - pos));
-        lines += !wrapped || characters <= fits ? 1 : (characters + perLine - 1) / perLine;
+        // A line of no more bytes than fit has no more characters either.
+        const std::size_t characters =
+            wrapped && end - pos > fits ? Utf8Length(text.substr(pos, end - pos)) : 0;
+        lines += characters <= fits ? 1 : (characters + perLine - 1) / perLine;
         pos = end + 1;
     }
     return lines;
@@ -107,27 +111,43 @@ std::string_view Entity(char c)
     }
 }
 
+// The bytes that a cell's text cannot hold as they stand: markup, the control characters that
+// XML cannot carry or a reader would not keep, and an underscore, which may begin what reads like
+// a character escape. Every other byte, most of them, is copied as it is.
+constexpr std::array<bool, 256> kNotPlain = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 0x20; ++c)
+        table[c] = c != '\t' && c != '\n';
+    for (const char c : {'&', '<', '>', '_'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 // The text of a cell as the sheet holds it: a carriage return as a character reference, the other
 // control characters, which XML cannot carry at all, as _xHHHH_, the way spreadsheet programs
 // read them, and markup escaped. Text that reads like such an escape already has its underscore
-// escaped in turn, so that it shows as written. `Out` appends, or only counts what it would.
+// escaped in turn, so that it shows as written. `Out` appends, or only counts what it would; it
+// has room for the text as it stands, and is asked for more before each escape.
 template <class Out> void PutCellText(Out& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr std::size_t kAfterText = std::string_view("</t></is></c></row>").size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '_' && IsCharacterEscape(text, i)) {
-            out.append(text.substr(plain, i - plain));
-            plain = i + 1;
-            out.append("_x005F_");
-            continue;
-        }
-        if (c > '>' || (c >= 0x20 && c != '&' && c != '<' && c != '>') || c == '\t' || c == '\n')
+    for (std::size_t i = 0;; ++i) {
+        while (i < text.size() && !kNotPlain[bytes[i]])
+            ++i;
+        if (i == text.size())
+            break;
+        const unsigned char c = bytes[i];
+        if (c == '_' && !IsCharacterEscape(text, i))
             continue;
         out.append(text.substr(plain, i - plain));
         plain = i + 1;
-        if (const std::string_view entity = Entity(text[i]); !entity.empty()) {
+        out.reserve(7 + text.size() - plain + kAfterText);
+        if (c == '_') {
+            out.append("_x005F_");
+        } else if (const std::string_view entity = Entity(static_cast<char>(c)); !entity.empty()) {
             out.append(entity);
         } else if (c == '\r') {
             // Every reader of XML decodes a character reference, and keeps a CR that stands so,
@@ -141,13 +161,37 @@ template <class Out> void PutCellText(Out& out, std::string_view text)
     out.append(text.substr(plain));
 }
 
-struct Appender {
-    std::string& text;
-    void append(std::string_view part) { text += part; }
+// Appends to a text in place, in room that it is asked for before, so that a row's many small
+// parts cost a copy each and no call. The text is cut to what was written when it goes.
+class Appender {
+public:
+    explicit Appender(std::string& text) : text_(text), used_(text.size()) {}
+    ~Appender() { text_.resize(used_); }
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    void reserve(std::size_t bytes)
+    {
+        // A little more than asked, as a row asks for room cell by cell; the text's capacity
+        // grows in steps that double.
+        constexpr std::size_t kStep = 4096;
+        if (text_.size() - used_ < bytes)
+            text_.resize(used_ + std::max(bytes, kStep));
+    }
+    void append(std::string_view part)
+    {
+        std::memcpy(text_.data() + used_, part.data(), part.size());
+        used_ += part.size();
+    }
+
+private:
+    std::string& text_;
+    std::size_t used_;
 };
 
 struct Counter {
     std::uint64_t bytes = 0;
+    void reserve(std::size_t) {}
     void append(std::string_view part) { bytes += part.size(); }
 };
 
@@ -240,6 +284,13 @@ std::vector<std::string_view> Views(const std::vector<std::string>& cells)
     return {cells.begin(), cells.end()};
 }
 
+// The tags of a cell at most: one that says its place, in the last column and row, its style and
+// xml:space.
+constexpr std::size_t kCellTags =
+    std::string_view(
+        "<c r=\"XFD1048576\" s=\"3\" t=\"inlineStr\"><is><t xml:space=\"preserve\"></t></is></c>")
+        .size();
+
 // The height that a row's tag says at most, as Number writes it.
 const std::string kTallestRow = Number(kMaxRowHeight);
 
@@ -251,18 +302,21 @@ template <class Out>
 void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& columns,
             std::string_view height)
 {
+    constexpr std::size_t kRowTags = 64; // at most, but the height
     char digits[24];
     const std::string_view number(
         digits, static_cast<std::size_t>(std::to_chars(digits, std::end(digits), row + 1).ptr -
                                          digits));
+    out.reserve(kRowTags + height.size());
     out.append("<row r=\"");
     out.append(number);
     if (!height.empty()) {
         out.append("\" ht=\"");
         out.append(height);
-        out.append("\" customHeight=\"1");
+        out.append("\" customHeight=\"1\">");
+    } else {
+        out.append("\">");
     }
-    out.append("\">");
     std::size_t next = 0; // the column of a cell that says none
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const std::string_view text = cells[c];
@@ -270,26 +324,30 @@ void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& c
             continue;
         if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
             throw Error(Error::Kind::CellTooLong);
-        out.append("<c");
+        out.reserve(kCellTags + text.size() + kRowTags);
         if (c != next) {
             char name[8];
-            out.append(" r=\"");
+            out.append("<c r=\"");
             out.append(ColumnName(name, c));
             out.append(number);
             out.append("\"");
+        } else {
+            out.append("<c");
         }
         next = c + 1;
-        if (row == 0 || columns[c].multiline) {
-            out.append(" s=\"");
-            out.append(row == 0 ? kHeaderStyle : kWrappedStyle);
-            out.append("\"");
-        }
-        out.append(" t=\"inlineStr\"><is><t");
+        const bool header = row == 0;
         // Blanks at either end stay only when the cell says so. A control character there
         // but CR becomes _xHHHH_, which is none.
-        if (IsBlank(text.front()) || IsBlank(text.back()))
-            out.append(" xml:space=\"preserve\"");
-        out.append(">");
+        const bool blanks = IsBlank(text.front()) || IsBlank(text.back());
+        if (header || columns[c].multiline) {
+            out.append(" s=\"");
+            out.append(header ? kHeaderStyle : kWrappedStyle);
+            out.append(blanks ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                              : "\" t=\"inlineStr\"><is><t>");
+        } else {
+            out.append(blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                              : " t=\"inlineStr\"><is><t>");
+        }
         PutCellText(out, text);
         out.append("</t></is></c>");
     }
@@ -342,13 +400,8 @@ std::uint64_t XlsxRowBytes(std::size_t row, Cells cells, const std::vector<Colum
 
 std::uint64_t XlsxCellBytesAtMost(std::size_t bytes)
 {
-    // The tags of a cell that says its place, in the last column and row, its style and
-    // xml:space; and a byte becomes at most 7: a control character as _xHHHH_.
-    constexpr std::size_t kTags =
-        std::string_view("<c r=\"XFD1048576\" s=\"3\" t=\"inlineStr\"><is><t "
-                         "xml:space=\"preserve\"></t></is></c>")
-            .size();
-    return kTags + 7 * std::uint64_t{bytes};
+    // A byte becomes at most 7: a control character as _xHHHH_.
+    return kCellTags + 7 * std::uint64_t{bytes};
 }
 
 XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned threads,
