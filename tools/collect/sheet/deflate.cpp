@@ -113,6 +113,8 @@ void ParallelDeflate::write(std::string_view text)
     }
     for (; text.size() >= segment_; text.remove_prefix(segment_))
         submit(std::string(text.substr(0, segment_)));
+    // Room for the whole segment at once, so that its text is not moved as it grows.
+    pending_.reserve(segment_);
     pending_.assign(text);
 }
 
