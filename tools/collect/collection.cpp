@@ -123,16 +123,36 @@ Collection::Collection(const FileSource& source, RowOptions options, unsigned th
       kept_(source.size()), facts_(firstReading()), shared_(facts_), problems_(facts_.size())
 {
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
-    for (std::size_t i = 0; i < facts_.size(); ++i) {
+    for (std::size_t i = 0; i < facts_.size(); ++i)
         problems_[i] = facts_[i].problems || shared_.group(i) != nullptr;
-        if (options_.measure) {
-            std::size_t statusBytes = 0;
-            longest_[kStatusColumn] =
-                std::max(longest_[kStatusColumn],
-                         StatusLongestLine(i, facts_[i], shared_, nameOf, options_, statusBytes));
-            sheetBytes_ += facts_[i].sheetBytes + sheet::XlsxCellBytesAtMost(statusBytes);
-        }
+    if (!options_.measure)
+        return;
+    // A sheet's widths and size need every file's status measured, a microsecond or so each,
+    // which on one thread would keep the others waiting: stretches of files on all of them.
+    struct Measured {
+        std::size_t longest = 0;
+        std::uint64_t sheetBytes = 0;
+    };
+    constexpr std::size_t kMeasuredFiles = 4096;
+    pool::OrderedPool<Measured> measuring(
+        threads_ == 1 ? 0 : threads_, {2 * std::size_t{threads_}}, [this](Measured&& part) {
+            longest_[kStatusColumn] = std::max(longest_[kStatusColumn], part.longest);
+            sheetBytes_ += part.sheetBytes;
+        });
+    for (std::size_t first = 0; first < facts_.size(); first += kMeasuredFiles) {
+        measuring.submit([&, first](unsigned) {
+            Measured part;
+            for (std::size_t i = first; i < std::min(facts_.size(), first + kMeasuredFiles); ++i) {
+                std::size_t statusBytes = 0;
+                part.longest =
+                    std::max(part.longest, StatusLongestLine(i, facts_[i], shared_, nameOf,
+                                                             options_, statusBytes));
+                part.sheetBytes += facts_[i].sheetBytes + sheet::XlsxCellBytesAtMost(statusBytes);
+            }
+            return part;
+        });
     }
+    measuring.finish();
 }
 
 Collection::~Collection() = default;

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -305,8 +305,8 @@ void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& c
     constexpr std::size_t kRowTags = 64; // at most, but the height
     char digits[24];
     const std::string_view number(
-        digits, static_cast<std::size_t>(std::to_chars(digits, std::end(digits), row + 1).ptr -
-                                         digits));
+        digits,
+        static_cast<std::size_t>(std::to_chars(digits, std::end(digits), row + 1).ptr - digits));
     out.reserve(kRowTags + height.size());
     out.append("<row r=\"");
     out.append(number);
@@ -384,8 +384,9 @@ void AppendXlsxRow(std::string& out, std::size_t row, Cells cells,
     // The shortest text that reads back the same, as Number's.
     char text[32];
     const std::size_t length =
-        height > 0 ? static_cast<std::size_t>(std::to_chars(text, std::end(text), height).ptr - text)
-                   : 0;
+        height > 0
+            ? static_cast<std::size_t>(std::to_chars(text, std::end(text), height).ptr - text)
+            : 0;
     Appender appender{out};
     PutRow(appender, row, cells, columns, std::string_view(text, length));
 }
