@@ -368,6 +368,7 @@ TEST(XlsxBook, WhatARowTakesIsNeverReckonedShort)
     const auto widths = Widths(rows);
     std::uint64_t reckoned = 0;
     std::uint64_t written = 0;
+    std::size_t split = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string_view> cells(rows[r].begin(), rows[r].end());
         std::string out;
@@ -381,18 +382,36 @@ TEST(XlsxBook, WhatARowTakesIsNeverReckonedShort)
             << "row " << r;
         reckoned += bytes;
         written += out.size();
-        // A status, which comes after the rest is reckoned, adds no more than its bound.
-        std::vector<std::string> bare = rows[r];
-        bare[1].clear();
-        std::string without;
-        sheet::AppendXlsxRow(without, r + 1, bare, TableColumns(), 0);
-        std::string with;
-        sheet::AppendXlsxRow(with, r + 1, rows[r], TableColumns(), 0);
-        EXPECT_LE(with.size() - without.size(), sheet::XlsxCellBytesAtMost(rows[r][1].size()))
-            << "row " << r;
+        // A status whose later lines come after the rest is reckoned adds their bytes and
+        // their escapes.
+        const std::size_t cut = rows[r][1].find('\n');
+        if (cut != 0 && cut != std::string::npos) {
+            std::vector<std::string> first = rows[r];
+            first[1].resize(cut);
+            const std::vector<std::string_view> firstCells(first.begin(), first.end());
+            const std::string_view rest = std::string_view(rows[r][1]).substr(cut);
+            EXPECT_LE(bytes, sheet::XlsxRowBytes(r + 1, firstCells, TableColumns()) + rest.size() +
+                                 sheet::XlsxTextGrowth(rest))
+                << "row " << r;
+            ++split;
+        }
     }
+    EXPECT_GT(split, 10u);
     // Close enough that a sheet far below the limit is not taken for one past it.
     EXPECT_LT(reckoned, written * 2);
+}
+
+// A status is reckoned with the escapes of the file's own problems and of the names in it, and
+// none for the program's words that it holds besides.
+TEST(XlsxTable, TheWordsOfAStatusButTheNamesNeedNoEscape)
+{
+    for (const Column& column : TableColumns())
+        EXPECT_EQ(sheet::XlsxTextGrowth(column.title), 0u) << column.title;
+    EXPECT_EQ(sheet::XlsxTextGrowth(kChangedWhileCollected), 0u);
+    const std::pair<std::string_view, std::uint64_t> cases[] = {
+        {"plain", 0}, {"a&b", 4}, {"<>", 6}, {"\r", 4}, {"\x01", 6}, {"_x0041_", 6}, {"x_", 0}};
+    for (const auto& [text, growth] : cases)
+        EXPECT_EQ(sheet::XlsxTextGrowth(text), growth) << text;
 }
 
 TEST(XlsxTable, MoreFilesThanASheetHasRowsAreRefusedWithTheAdviceOfCsv)

@@ -127,6 +127,14 @@ Collection::Collection(const FileSource& source, RowOptions options, unsigned th
         problems_[i] = facts_[i].problems || shared_.group(i) != nullptr;
     if (!options_.measure)
         return;
+    // What the names of the files add to a status in the sheet, the escapes of their markup, for
+    // a status that names them; most add nothing.
+    std::vector<std::uint32_t> nameGrowth(facts_.size());
+    bool namesGrow = false;
+    for (std::size_t i = 0; i < facts_.size(); ++i) {
+        nameGrowth[i] = static_cast<std::uint32_t>(sheet::XlsxTextGrowth(nameOf(i)));
+        namesGrow = namesGrow || nameGrowth[i] != 0;
+    }
     // A sheet's widths and size need every file's status measured, a microsecond or so each,
     // which on one thread would keep the others waiting: stretches of files on all of them.
     struct Measured {
@@ -143,11 +151,21 @@ Collection::Collection(const FileSource& source, RowOptions options, unsigned th
         measuring.submit([&, first](unsigned) {
             Measured part;
             for (std::size_t i = first; i < std::min(facts_.size(), first + kMeasuredFiles); ++i) {
+                const FileFacts& facts = facts_[i];
                 std::size_t statusBytes = 0;
-                part.longest =
-                    std::max(part.longest, StatusLongestLine(i, facts_[i], shared_, nameOf,
-                                                             options_, statusBytes));
-                part.sheetBytes += facts_[i].sheetBytes + sheet::XlsxCellBytesAtMost(statusBytes);
+                part.longest = std::max(part.longest, StatusLongestLine(i, facts, shared_, nameOf,
+                                                                        options_, statusBytes));
+                // The row was reckoned with the file's own problems as its status. The rest are
+                // the program's words, which need no escape, but for the names of the files of
+                // the same number and the identifier's text, of which only the length was kept.
+                const std::size_t own = Status::Measuring(facts.status).textBytes();
+                part.sheetBytes += facts.sheetBytes + statusBytes - std::min(statusBytes, own);
+                if (const std::vector<std::size_t>* group = shared_.group(i)) {
+                    part.sheetBytes +=
+                        sheet::kXlsxEscapeGrowthAtMost * std::uint64_t{facts.identifierLength};
+                    for (std::size_t k = 0; namesGrow && k < group->size(); ++k)
+                        part.sheetBytes += nameGrowth[(*group)[k]];
+                }
             }
             return part;
         });

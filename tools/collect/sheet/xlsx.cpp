@@ -399,10 +399,11 @@ std::uint64_t XlsxRowBytes(std::size_t row, Cells cells, const std::vector<Colum
     return counter.bytes;
 }
 
-std::uint64_t XlsxCellBytesAtMost(std::size_t bytes)
+std::uint64_t XlsxTextGrowth(std::string_view text)
 {
-    // A byte becomes at most 7: a control character as _xHHHH_.
-    return kCellTags + 7 * std::uint64_t{bytes};
+    Counter counter;
+    PutCellText(counter, text);
+    return counter.bytes - text.size();
 }
 
 XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned threads,
