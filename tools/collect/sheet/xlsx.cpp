@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -180,6 +181,7 @@ public:
     }
     void append(std::string_view part)
     {
+        assert(part.size() <= text_.size() - used_ && "room asked for before");
         std::memcpy(text_.data() + used_, part.data(), part.size());
         used_ += part.size();
     }
