@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace passport::collect {
 
@@ -127,13 +128,13 @@ Collection::Collection(const FileSource& source, RowOptions options, unsigned th
         problems_[i] = facts_[i].problems || shared_.group(i) != nullptr;
     if (!options_.measure)
         return;
-    // What the names of the files add to a status in the sheet, the escapes of their markup, for
-    // a status that names them; most add nothing.
-    std::vector<std::uint32_t> nameGrowth(facts_.size());
-    bool namesGrow = false;
+    // What the names of the files of the same number add to a status that lists them, the
+    // escapes of their markup, for each such group: most names add nothing.
+    std::unordered_map<const std::vector<std::size_t>*, std::uint64_t> groupGrowth;
     for (std::size_t i = 0; i < facts_.size(); ++i) {
-        nameGrowth[i] = static_cast<std::uint32_t>(sheet::XlsxTextGrowth(nameOf(i)));
-        namesGrow = namesGrow || nameGrowth[i] != 0;
+        const std::vector<std::size_t>* group = shared_.group(i);
+        if (const std::uint64_t growth = sheet::XlsxTextGrowth(nameOf(i)); group && growth != 0)
+            groupGrowth[group] += growth;
     }
     // A sheet's widths and size need every file's status measured, a microsecond or so each,
     // which on one thread would keep the others waiting: stretches of files on all of them.
@@ -163,8 +164,8 @@ Collection::Collection(const FileSource& source, RowOptions options, unsigned th
                 if (const std::vector<std::size_t>* group = shared_.group(i)) {
                     part.sheetBytes +=
                         sheet::kXlsxEscapeGrowthAtMost * std::uint64_t{facts.identifierLength};
-                    for (std::size_t k = 0; namesGrow && k < group->size(); ++k)
-                        part.sheetBytes += nameGrowth[(*group)[k]];
+                    if (const auto names = groupGrowth.find(group); names != groupGrowth.end())
+                        part.sheetBytes += names->second;
                 }
             }
             return part;
