@@ -52,10 +52,6 @@ constexpr std::size_t kReadingBudget = 2 * kMaxPassportFileSize * kMemoryPerFile
 // slow batch before them.
 constexpr std::size_t kFirstBatchesPerThread = 16;
 
-// What the allocator adds to a kept draft's own bytes: a block for the draft and one for its
-// cells, each with its header and rounding.
-constexpr std::size_t kKeptOverhead = 64;
-
 std::size_t Batches(std::size_t files)
 {
     return (files + kBatchRows - 1) / kBatchRows;
@@ -93,6 +89,7 @@ struct Collection::Worker {
     ReadContext context;
     RowDraft draft;
     std::string status;
+    StatusBuffers statusBuffers;
     std::array<std::string_view, kColumns> views;
     std::vector<std::size_t> longest; // of the first reading
 };
@@ -120,7 +117,8 @@ std::size_t KeptRowsBudget()
 
 Collection::Collection(const FileSource& source, RowOptions options, unsigned threads)
     : source_(source), options_(options), threads_(std::max(threads, 1u)), budget_(kReadingBudget),
-      kept_(source.size()), facts_(firstReading()), shared_(facts_), problems_(facts_.size())
+      kept_(source.size(), threads_), facts_(firstReading()), shared_(facts_),
+      problems_(facts_.size())
 {
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
     for (std::size_t i = 0; i < facts_.size(); ++i) {
@@ -156,13 +154,13 @@ std::vector<FileFacts> Collection::firstReading()
     // rest are read again, and a table of CSV makes no more drafts of them.
     std::atomic<std::size_t> kept{0};
     std::atomic<std::size_t> keptRows{0};
-    const auto keep = [&](std::size_t i, const RowDraft& draft) {
-        const std::size_t bytes = draft.footprint() + kKeptOverhead;
+    const auto keep = [&](std::size_t i, unsigned w, const RowDraft& draft) {
+        const std::size_t bytes = KeptDrafts::Footprint(draft);
         if (kept.fetch_add(bytes) + bytes > options_.keep) {
             kept -= bytes;
             return;
         }
-        kept_[i] = std::make_unique<RowDraft>(draft);
+        kept_.keep(i, w, draft);
         ++keptRows;
     };
     Progress progress(files, "Прочитано файлов");
@@ -186,7 +184,7 @@ std::vector<FileFacts> Collection::firstReading()
                     MakeDraft(i, file, options_, worker.draft);
                     facts[i] = FactsOf(worker.draft, options_, worker.longest);
                     if (keepable)
-                        keep(i, worker.draft);
+                        keep(i, w, worker.draft);
                 } else {
                     facts[i] = ExamineFile(file);
                 }
@@ -225,6 +223,8 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                 readers.cancel();
             else
                 progress.update(batch.end);
+            // The drafts of the rows taken are needed no more.
+            kept_.release(batch.end);
         },
         [](const RowBatch& batch) { return batch.text.size(); });
     for (std::size_t first = 0, end = 0; first < files && !readers.cancelled(); first = end) {
@@ -242,10 +242,10 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                 ReadContext& context = worker.context;
                 std::size_t growth = kBatchGrowth;
                 for (std::size_t i = first; i < end; ++i) {
-                    // The draft of the first reading, or one of a reading now. Each goes once its
-                    // row is made.
-                    const std::unique_ptr<RowDraft> kept = std::move(kept_[i]);
-                    if (!kept) {
+                    // The draft of the first reading, or one of a reading now.
+                    if (kept_.has(i)) {
+                        kept_.take(i, worker.draft);
+                    } else {
                         const std::size_t before = facts_[i].size;
                         context.limit =
                             std::min<std::size_t>(kMaxPassportFileSize, before + growth);
@@ -253,9 +253,9 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                         growth -= std::min(growth, file.size - std::min(file.size, before));
                         MakeDraft(i, file, options_, worker.draft);
                     }
-                    const RowDraft& draft = kept ? *kept : worker.draft;
-                    problems_[i] =
-                        MakeStatus(i, draft, facts_[i], shared_, nameOf, options_, worker.status);
+                    const RowDraft& draft = worker.draft;
+                    problems_[i] = MakeStatus(i, draft, facts_[i], shared_, nameOf, options_,
+                                              worker.statusBuffers, worker.status);
                     ViewRow(draft.cells, worker.status, worker.views);
                     shape(worker.views, batch);
                     worker.release();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tools/collect/inputs.h"
+#include "tools/collect/kept_drafts.h"
 #include "tools/collect/read_input.h"
 #include "tools/collect/table.h"
 
@@ -98,7 +99,7 @@ private:
     // Shared by the threads of both readings: large files wait for each other, small ones never.
     pool::ByteBudget budget_;
     std::vector<std::size_t> longest_;
-    std::vector<std::unique_ptr<RowDraft>> kept_; // of the first reading, by file
+    KeptDrafts kept_; // of the first reading
     std::size_t keptRows_ = 0;
     std::size_t keptBytes_ = 0;
     std::vector<FileFacts> facts_;

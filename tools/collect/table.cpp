@@ -222,12 +222,12 @@ std::optional<std::int32_t> IdentifierOf(const ReadResult& read)
     return read.found.test(kIdEntry) ? ParseIdentifier(read.passport.ID) : std::nullopt;
 }
 
-// `identifier` is the text of the file's own identifier cell.
-std::string SharedMessage(std::string_view identifier, const std::vector<std::size_t>& group,
-                          std::size_t self, const NameOf& nameOf)
+// `identifier` is the text of the file's own identifier cell; the message goes into `message`.
+void MakeSharedMessage(std::string_view identifier, const std::vector<std::size_t>& group,
+                       std::size_t self, const NameOf& nameOf, std::string& message)
 {
     const std::size_t others = group.size() - 1;
-    std::string message = "тот же идентификатор (";
+    message = "тот же идентификатор (";
     message += identifier;
     message += others == 1 ? "), что в файле " : "), что в файлах ";
     std::size_t listed = 0;
@@ -240,9 +240,10 @@ std::string SharedMessage(std::string_view identifier, const std::vector<std::si
             message += ", ";
         message += nameOf(other);
     }
-    if (others > kMaxListedNames)
-        message += " и ещё " + std::to_string(others - kMaxListedNames);
-    return message;
+    if (others > kMaxListedNames) {
+        message += " и ещё ";
+        message += std::to_string(others - kMaxListedNames);
+    }
 }
 
 std::string CutMessage(std::size_t column, std::size_t cellLimit)
@@ -390,6 +391,25 @@ std::string Status::moreLine() const
     return "и ещё " + ProblemCount(more_);
 }
 
+void Status::assign(const Counts& counts, std::string_view lines)
+{
+    count_ = counts.count;
+    listed_ = counts.listed;
+    more_ = counts.more;
+    longest_ = counts.longest;
+    bytes_ = counts.bytes;
+    measure_ = counts.measure;
+    keepLines_ = counts.keepLines;
+    lines_.assign(lines);
+}
+
+void RowCells::assign(std::string_view all, std::span<const std::uint32_t> ends)
+{
+    text_.assign(all);
+    std::copy(ends.begin(), ends.end(), ends_.begin());
+    count_ = ends.size();
+}
+
 void RowCells::clear()
 {
     text_.clear();
@@ -508,8 +528,11 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
 {
     Status status = Status::Measuring(facts.status);
     // The identifier's cell holds no line break, so its length alone tells the message's lines.
-    if (const std::vector<std::size_t>* group = shared.group(index))
-        status.add(SharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf));
+    if (const std::vector<std::size_t>* group = shared.group(index)) {
+        std::string message;
+        MakeSharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf, message);
+        status.add(message);
+    }
     AddCellMessages(facts.cutColumns, facts.replacedColumns, options.cellLimit, status);
     // A file read again may find that it changed, which the status says besides.
     bytes = status.textBytes() + 1 + kChangedWhileCollected.size();
@@ -518,15 +541,21 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
 
 bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first,
                 const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                std::string& text)
+                StatusBuffers& buffers, std::string& text)
 {
     const bool changed = draft.fingerprint != first.fingerprint;
-    Status status = draft.own;
+    // The lines are only listed now: they were measured in the first reading.
+    Status& status = buffers.status;
+    Status::Counts counts = draft.own.counts();
+    counts.measure = false;
+    status.assign(counts, draft.own.lines());
     // The files of the same number were found in the first reading: they still are when this one
     // gives the same number.
     const std::vector<std::size_t>* group = shared.group(index);
-    if (group != nullptr && (!changed || draft.identifier == first.identifier))
-        status.add(SharedMessage(draft.cells[kIdColumn], *group, index, nameOf));
+    if (group != nullptr && (!changed || draft.identifier == first.identifier)) {
+        MakeSharedMessage(draft.cells[kIdColumn], *group, index, nameOf, buffers.message);
+        status.add(buffers.message);
+    }
     AddCellMessages(draft.cut, draft.replaced, options.cellLimit, status);
     // A file that grew says that it changed already.
     if (changed && !draft.grew)

@@ -94,6 +94,25 @@ public:
     explicit Status(bool measure = false) : measure_(measure) {}
     static Status Measuring(StatusLength length = {});
 
+    // What a status holds besides its lines, so that it can be kept apart from them and made
+    // again from both.
+    struct Counts {
+        std::size_t count = 0;
+        std::size_t listed = 0;
+        std::size_t more = 0;
+        std::size_t longest = 0;
+        std::size_t bytes = 0;
+        bool measure = false;
+        bool keepLines = true;
+    };
+    Counts counts() const
+    {
+        return {count_, listed_, more_, longest_, bytes_, measure_, keepLines_};
+    }
+    std::string_view lines() const { return lines_; }
+    // Becomes the status of `counts` and `lines`, in the buffer of its own lines.
+    void assign(const Counts& counts, std::string_view lines);
+
     void add(std::string_view problem);
     void addUnlisted(std::size_t count);
     bool empty() const { return count_ == 0; }
@@ -103,8 +122,6 @@ public:
     std::size_t longestLine() const;
     // The bytes of its text.
     std::size_t textBytes() const;
-    // The memory that a copy holds.
-    std::size_t footprint() const { return sizeof *this + (lines_.empty() ? 0 : lines_.size()); }
 
 private:
     std::string moreLine() const;
@@ -138,8 +155,11 @@ public:
         text_ += cell;
         close();
     }
-    // The memory that a copy holds.
-    std::size_t footprint() const { return sizeof *this + text_.size(); }
+    // All the cells' text one after the other, and where each cell ends in it.
+    std::string_view all() const { return text_; }
+    std::span<const std::uint32_t> ends() const { return {ends_.data(), count_}; }
+    // The cells of `all()` and `ends()` of another row, into this buffer.
+    void assign(std::string_view all, std::span<const std::uint32_t> ends);
     // What the buffer holds, whatever its text now.
     std::size_t capacity() const { return text_.capacity(); }
     // Gives the buffer's memory back.
@@ -164,8 +184,6 @@ struct RowDraft {
     // What the row takes in a workbook, with an empty status, at most; with
     // RowOptions::measure only.
     std::uint64_t sheetBytes = 0;
-
-    std::size_t footprint() const { return sizeof *this + cells.footprint() + own.footprint(); }
 };
 
 // What the first reading of a file leaves for the rows.
@@ -232,9 +250,14 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
 // identifiers that other files share as numbers, and the cells that the table does not show as
 // the file has them. A draft of a second reading that reads otherwise than the first (`first`)
 // says that the file changed. Returns whether the status lists any problem.
+// What making a status reuses from one row to the next.
+struct StatusBuffers {
+    Status status;
+    std::string message;
+};
 bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first,
                 const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                std::string& status);
+                StatusBuffers& buffers, std::string& status);
 
 // A row's cells as the writers take them, the status among them.
 using RowView = std::span<const std::string_view>;

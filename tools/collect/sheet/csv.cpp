@@ -1,6 +1,6 @@
 #include "tools/collect/sheet/csv.h"
 
-#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace sheet {
@@ -44,6 +44,29 @@ std::size_t LeadingBlank(std::string_view text)
     return 0;
 }
 
+// What a byte may be to a cell's text, one bit each.
+enum ByteClass : unsigned char {
+    kFormulaStart = 1, // begins a formula
+    kBlankStart = 2,   // may begin a blank
+    kQuoted = 4,       // makes the field quoted, beside the delimiter
+};
+
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : kFormulaStarts)
+        classes[static_cast<unsigned char>(c)] |= kFormulaStart;
+    for (const char c : std::string_view(" \t\n\r\xC2\xE2\xE3\xEF"))
+        classes[static_cast<unsigned char>(c)] |= kBlankStart;
+    for (const char c : std::string_view("\"\r\n"))
+        classes[static_cast<unsigned char>(c)] |= kQuoted;
+    return classes;
+}();
+
+unsigned char ClassOf(char c)
+{
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
 // Whether a spreadsheet would take the cell for a formula: it begins with a formula's first
 // character, before or after blanks.
 bool IsFormula(std::string_view field)
@@ -51,22 +74,30 @@ bool IsFormula(std::string_view field)
     for (;;) {
         if (field.empty())
             return false;
-        if (kFormulaStarts.find(field.front()) != std::string_view::npos)
+        const unsigned char first = ClassOf(field.front());
+        if ((first & kFormulaStart) != 0)
             return true;
-        const std::size_t blank = LeadingBlank(field);
+        const std::size_t blank = (first & kBlankStart) != 0 ? LeadingBlank(field) : 0;
         if (blank == 0)
             return false;
         field.remove_prefix(blank);
     }
 }
 
+// Whether the field holds the delimiter, a quote or a line break, in one pass over its bytes.
+bool NeedsQuotes(std::string_view field, char delimiter)
+{
+    for (const char c : field) {
+        if ((ClassOf(c) & kQuoted) != 0 || c == delimiter)
+            return true;
+    }
+    return false;
+}
+
 void AppendField(std::string& out, std::string_view field, char delimiter)
 {
     const bool formula = IsFormula(field);
-    const bool quoted = std::any_of(field.begin(), field.end(), [delimiter](char c) {
-        return c == delimiter || c == '"' || c == '\r' || c == '\n';
-    });
-    if (!quoted) {
+    if (!NeedsQuotes(field, delimiter)) {
         if (formula)
             out += '\'';
         out += field;
