@@ -300,6 +300,16 @@ public:
 
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
+    std::string_view text() const { return text_; }
+    // Where line `index` starts in the text.
+    std::size_t start(std::size_t index) const { return starts_[index]; }
+    // The line of the byte at `pos`, searched from line `from` on.
+    std::size_t lineOf(std::size_t pos, std::size_t from) const
+    {
+        while (from + 1 < starts_.size() && starts_[from + 1] <= pos)
+            ++from;
+        return from;
+    }
     Line back() const { return (*this)[size() - 1]; }
 
     Line operator[](std::size_t index) const
@@ -327,24 +337,50 @@ constexpr std::string_view kOtherLineEnds =
     "строки файла разделены не так, как в паспорте (LF без CR): возможно, его сохранил другой "
     "редактор"_cp1251;
 
-// Problems of single lines that do not touch the order of the entries.
+// The lines at which `byte` stands within a line's text, each line once, in order. A CR that ends
+// its line before the LF, or the last line of the file, is no part of the line's text. The text is
+// searched as a whole, not line by line: a passport has about sixty lines and no such byte.
+template <class Found> void EachLineWith(const Lines& lines, char byte, Found&& found)
+{
+    const std::string_view text = lines.text();
+    std::size_t line = 0;
+    std::size_t reported = kNone;
+    for (std::size_t pos = text.find(byte); pos != std::string_view::npos;
+         pos = text.find(byte, pos + 1)) {
+        if (byte == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n'))
+            continue;
+        line = lines.lineOf(pos, line);
+        if (line != reported)
+            found(line);
+        reported = line;
+    }
+}
+
+// Problems of single lines that do not touch the order of the entries. Those of one line come in
+// the order of the checks: a stray CR, then the byte 0x98, then the line ends of the file.
 void CheckLineEnds(const Lines& lines, bool checkByte98, Problems& problems)
 {
+    const std::string_view text = lines.text();
     std::size_t firstBareLf = kNone;
     std::size_t bareLfCount = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line line = lines[i];
-        if (line.bareLf) {
+        const std::size_t end = i + 1 < lines.size() ? lines.start(i + 1) : text.size();
+        // A line ends in LF but perhaps the last; a bare LF has no CR before it on its line.
+        if (text[end - 1] == '\n' && (end - 1 == lines.start(i) || text[end - 2] != '\r')) {
             if (firstBareLf == kNone)
                 firstBareLf = i;
             ++bareLfCount;
         }
-        if (line.text.find('\r') != std::string_view::npos)
-            problems.add(i, "в середине строки лишний знак конца строки (CR): возможно, файл "
-                            "правили в другом редакторе"_cp1251);
-        if (checkByte98 && line.text.find('\x98') != std::string_view::npos)
-            problems.add(i, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
-                            "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
+    }
+    EachLineWith(lines, '\r', [&](std::size_t line) {
+        problems.add(line, "в середине строки лишний знак конца строки (CR): возможно, файл "
+                           "правили в другом редакторе"_cp1251);
+    });
+    if (checkByte98) {
+        EachLineWith(lines, '\x98', [&](std::size_t line) {
+            problems.add(line, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
+                               "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
+        });
     }
     if (bareLfCount > 0) {
         std::string message(kOtherLineEnds);
@@ -414,8 +450,15 @@ std::optional<std::size_t> LabelOf(const Line& line)
 // line; a memo with a second possible end makes the file ambiguous.
 std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems& problems)
 {
+    // Most lines are told from a label by their first byte, before any line is made: a memo's
+    // label is sought on every line before the entries after it.
+    static_assert(std::ranges::none_of(kEntries, [](const Entry& e) { return e.label.empty(); }));
+    const std::string_view text = lines.text();
     const auto fits = [&](std::size_t line, std::size_t entry) {
-        return HasLabel(lines[line], entry) && (!strict || ValueIsWellFormed(lines[line], entry));
+        if (text[lines.start(line)] != Label(entry).front())
+            return false;
+        const Line whole = lines[line];
+        return HasLabel(whole, entry) && (!strict || ValueIsWellFormed(whole, entry));
     };
 
     // The lists one after the other in one buffer, so that a file costs one allocation for all
