@@ -242,6 +242,14 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
          },
          {At(14, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один знак: файл "
                  "повреждён или сохранён в другой кодировке"_cp1251)}},
+        {"a CR alone and a byte 0x98 on one line, each twice",
+         [](std::string b) {
+             return ReplaceLine(b, 14, std::string("Требования:a"_cp1251) + "\r\x98_\r\x98\r\n");
+         },
+         {At(14, "в середине строки лишний знак конца строки (CR): возможно, файл правили в "
+                 "другом редакторе"_cp1251),
+          At(14, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один знак: файл "
+                 "повреждён или сохранён в другой кодировке"_cp1251)}},
     };
     for (const Malformed& c : cases) {
         const ReadResult result = ReadPassport(c.change(SampleFile()));
