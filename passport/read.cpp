@@ -645,6 +645,24 @@ void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems
     }
 }
 
+// A result as a new one is, its texts emptied in place. Every field of the record is one of the
+// file's entries.
+void Reset(ReadResult& result)
+{
+    static const TPassport kEmpty;
+    for (const Entry& entry : kEntries) {
+        if (entry.text)
+            (result.passport.*entry.text).clear();
+        else if (entry.flag)
+            result.passport.*entry.flag = kEmpty.*entry.flag;
+    }
+    result.encoding = FileEncoding::Windows1251;
+    result.found.reset();
+    result.problems.clear();
+    result.omittedProblems = 0;
+    result.ambiguous = false;
+}
+
 } // namespace
 
 std::string FileTooLargeMessage()
@@ -656,16 +674,23 @@ std::string FileTooLargeMessage()
 ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
 {
     ReadResult result;
+    ReadPassport(bytes, keptProblems, result);
+    return result;
+}
+
+void ReadPassport(std::string_view bytes, std::size_t keptProblems, ReadResult& result)
+{
+    Reset(result);
     Problems problems(keptProblems);
     if (bytes.empty()) {
         problems.addForFile(std::string("файл пуст"_cp1251));
         problems.moveInto(result);
-        return result;
+        return;
     }
     if (bytes.size() > kMaxPassportFileSize) {
         problems.addForFile(FileTooLargeMessage());
         problems.moveInto(result);
-        return result;
+        return;
     }
 
     std::string converted;
@@ -674,7 +699,7 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
     if (lines.empty()) { // a byte-order mark and nothing else
         problems.addForFile(std::string("файл пуст"_cp1251));
         problems.moveInto(result);
-        return result;
+        return;
     }
     CheckLineEnds(lines, text.data() == bytes.data(), problems);
 
@@ -689,7 +714,7 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
         problems.addForFile(std::string("в файле нет ни одной строки паспорта: это не паспорт "
                                         "работы или он сохранён в другой кодировке"_cp1251));
         problems.moveInto(result);
-        return result;
+        return;
     }
     if (!layout)
         layout = WalkBrokenFile(lines, problems);
@@ -700,7 +725,6 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
                      std::string("последняя строка файла не закончена: возможно, файл "
                                  "оборван"_cp1251));
     problems.moveInto(result);
-    return result;
 }
 
 } // namespace passport

@@ -62,6 +62,32 @@ TEST(ReadPassport, ReadsWhatTheWriterWrote)
     EXPECT_EQ(result.passport, SamplePassport());
 }
 
+// One result read into again and again, as the collector reads its files, holds each time what
+// a new one would: nothing of the file before stays behind.
+TEST(ReadPassport, AResultReadIntoAgainIsAsNew)
+{
+    RandomPassports random(17);
+    const std::string files[] = {
+        FormatPassportFile(random.next()), "",
+        SampleFile().substr(0, 700),       ReplaceLine(SampleFile(), 5, "Раздел2:true\r\n"_cp1251),
+        Cp1251ToUtf8(SampleFile()),        "abc\r\ndef\r\n",
+        FormatPassportFile(random.next()),
+    };
+    ReadResult reused;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& bytes : files) {
+            ReadPassport(bytes, 1, reused);
+            const ReadResult fresh = ReadPassport(bytes, 1);
+            EXPECT_EQ(reused.passport, fresh.passport) << bytes.size();
+            EXPECT_EQ(reused.encoding, fresh.encoding) << bytes.size();
+            EXPECT_EQ(reused.found, fresh.found) << bytes.size();
+            EXPECT_EQ(reused.problems, fresh.problems) << bytes.size();
+            EXPECT_EQ(reused.omittedProblems, fresh.omittedProblems) << bytes.size();
+            EXPECT_EQ(reused.ambiguous, fresh.ambiguous) << bytes.size();
+        }
+    }
+}
+
 TEST(ReadPassport, RandomRecordsComeBackUnlessTheFileIsAmbiguous)
 {
     RandomPassports random(20240611);

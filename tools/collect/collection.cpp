@@ -76,9 +76,11 @@ private:
 struct Collection::Worker {
     explicit Worker(pool::ByteBudget* budget) : context(budget) {}
 
-    // Gives back the memory of a large file's row once it is made.
+    // Gives back the memory of a large file's reading and row once they are made.
     void release()
     {
+        if (file.size >= kBudgetedFileSize)
+            file = {};
         context.release();
         if (draft.cells.capacity() >= kBudgetedFileSize) {
             draft.cells.release();
@@ -87,6 +89,7 @@ struct Collection::Worker {
     }
 
     ReadContext context;
+    CollectedFile file;
     RowDraft draft;
     std::string status;
     StatusBuffers statusBuffers;
@@ -97,6 +100,11 @@ struct Collection::Worker {
 CollectedFile InputSource::read(std::size_t index, ReadContext& context) const
 {
     return ReadInput(inputs_.files[index], inputs_.roots, kMaxListedProblems, context);
+}
+
+void InputSource::readInto(std::size_t index, ReadContext& context, CollectedFile& file) const
+{
+    ReadInput(inputs_.files[index], inputs_.roots, kMaxListedProblems, context, file);
 }
 
 unsigned ReadingThreads(std::size_t files)
@@ -176,7 +184,8 @@ std::vector<FileFacts> Collection::firstReading()
             const std::size_t end = std::min(files, first + kBatchRows);
             Worker& worker = *workers[w];
             for (std::size_t i = first; i < end; ++i) {
-                CollectedFile file = source_.read(i, worker.context);
+                CollectedFile& file = worker.file;
+                source_.readInto(i, worker.context, file);
                 // A large file is read again rather than kept: a few of them would fill the
                 // budget that holds the drafts of thousands of others.
                 const bool keepable = file.size < kBudgetedFileSize && kept < options_.keep;
@@ -188,7 +197,6 @@ std::vector<FileFacts> Collection::firstReading()
                 } else {
                     facts[i] = ExamineFile(file);
                 }
-                file = {};
                 worker.release();
             }
             return end - first;
@@ -249,7 +257,8 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                         const std::size_t before = facts_[i].size;
                         context.limit =
                             std::min<std::size_t>(kMaxPassportFileSize, before + growth);
-                        CollectedFile file = source_.read(i, context);
+                        CollectedFile& file = worker.file;
+                        source_.readInto(i, context, file);
                         growth -= std::min(growth, file.size - std::min(file.size, before));
                         MakeDraft(i, file, options_, worker.draft);
                     }

@@ -29,6 +29,11 @@ public:
     virtual const std::string& name(std::size_t index) const = 0;
     // Called once in each reading for each file, on any thread, with that thread's own context.
     virtual CollectedFile read(std::size_t index, ReadContext& context) const = 0;
+    // The same into `file`, which the thread reuses from one file to the next.
+    virtual void readInto(std::size_t index, ReadContext& context, CollectedFile& file) const
+    {
+        file = read(index, context);
+    }
 };
 
 // The files of the command line, read from the disk each time.
@@ -38,6 +43,7 @@ public:
     std::size_t size() const override { return inputs_.files.size(); }
     const std::string& name(std::size_t index) const override { return inputs_.files[index].name; }
     CollectedFile read(std::size_t index, ReadContext& context) const override;
+    void readInto(std::size_t index, ReadContext& context, CollectedFile& file) const override;
 
 private:
     const Inputs& inputs_;

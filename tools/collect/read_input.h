@@ -73,5 +73,8 @@ private:
 // of the file.
 CollectedFile ReadInput(const InputFile& input, const std::vector<Handle>& roots,
                         std::size_t keptProblems, ReadContext& context);
+// The same into `file`, which it replaces whole but whose buffers it reuses.
+void ReadInput(const InputFile& input, const std::vector<Handle>& roots, std::size_t keptProblems,
+               ReadContext& context, CollectedFile& file);
 
 } // namespace passport::collect
