@@ -33,11 +33,13 @@ constexpr bool IsControl(char32_t c)
 
 // What a byte of Windows-1251 becomes in a cell: its UTF-8, or U+FFFD for a control character,
 // 0x98 among them, which stands for U+0098.
+// Four bytes, so that a cell's letters are copied four bytes at a time whatever their length.
 struct CellByte {
     char utf8[3] = {};
-    std::uint8_t length = 0;
-    bool replaced = false;
+    std::uint8_t length : 7 = 0;
+    bool replaced : 1 = false;
 };
+static_assert(sizeof(CellByte) == 4);
 
 constexpr std::array<CellByte, 256> kCellBytes = [] {
     std::array<CellByte, 256> table{};
@@ -74,13 +76,14 @@ bool HasControlByte(std::string_view cp1251)
 // Appends a field of the file as a cell shows it: in UTF-8, a memo's lines, which the file joins
 // by CR LF, broken at LF alone, as a spreadsheet cell breaks them, and each control character as
 // U+FFFD. Says whether it replaced any. The bytes are converted a piece at a time into a buffer
-// on the stack, three bytes for each at most, and each piece appended at once: most of a
-// passport's letters are Cyrillic, and appending each of them on its own would cost more than
-// converting it.
+// on the stack, three bytes for each at most and a fourth that the next overwrites, and each piece
+// appended at once: most of a passport's letters are Cyrillic, and appending each of them on its
+// own would cost more than converting it. Every byte but CR takes the same steps, with no branch
+// between Latin and Cyrillic letters, which alternate at every space.
 bool AppendCellText(std::string& out, std::string_view cp1251)
 {
     constexpr std::size_t kPiece = 1024;
-    char buffer[3 * kPiece];
+    char buffer[3 * kPiece + 1];
     bool replaced = false;
     const std::size_t size = cp1251.size();
     for (std::size_t first = 0; first < size; first += kPiece) {
@@ -88,17 +91,13 @@ bool AppendCellText(std::string& out, std::string_view cp1251)
         char* to = buffer;
         for (std::size_t i = first; i < end; ++i) {
             const auto byte = static_cast<unsigned char>(cp1251[i]);
-            if (byte >= 0x20 && byte < 0x7F) {
-                *to++ = static_cast<char>(byte);
-                continue;
-            }
             // A CR LF pair may straddle two pieces: the next byte is the field's, not the piece's.
             if (byte == '\r' && i + 1 < size && cp1251[i + 1] == '\n')
                 continue;
             const CellByte& cell = kCellBytes[byte];
-            std::memcpy(to, cell.utf8, sizeof cell.utf8);
+            std::memcpy(to, &cell, sizeof cell);
             to += cell.length;
-            replaced = replaced || cell.replaced;
+            replaced |= cell.replaced;
         }
         out.append(buffer, static_cast<std::size_t>(to - buffer));
     }

@@ -1,6 +1,8 @@
 #include "tools/collect/sheet/csv.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace sheet {
@@ -84,10 +86,30 @@ bool IsFormula(std::string_view field)
     }
 }
 
-// Whether the field holds the delimiter, a quote or a line break, in one pass over its bytes.
+// Whether any byte of the eight in `word` is `byte`: a byte of `word ^ byte * kOnes` is 0 just
+// there, and only a byte that is 0 keeps its high bit when 0x7F is added to its low bits and it
+// is not set itself.
+bool HasByte(std::uint64_t word, char byte)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return (~(((x & kLow) + kLow) | x | kLow)) != 0;
+}
+
+// Whether the field holds the delimiter, a quote or a line break: eight bytes at a time, as most
+// fields hold none of them.
 bool NeedsQuotes(std::string_view field, char delimiter)
 {
-    for (const char c : field) {
+    std::size_t pos = 0;
+    for (; pos + 8 <= field.size(); pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, field.data() + pos, sizeof word);
+        if (HasByte(word, delimiter) || HasByte(word, '"') || HasByte(word, '\n') ||
+            HasByte(word, '\r'))
+            return true;
+    }
+    for (const char c : field.substr(pos)) {
         if ((ClassOf(c) & kQuoted) != 0 || c == delimiter)
             return true;
     }
