@@ -290,7 +290,13 @@ public:
     explicit Lines(std::string_view text) : text_(text)
     {
         static_assert(kMaxPassportFileSize <= std::numeric_limits<std::uint32_t>::max());
-        starts_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        // Counted first, so that a file of millions of lines takes only what they need; the
+        // library's search for a byte goes faster than a loop over every byte.
+        std::size_t count = 1;
+        for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+             lf = text.find('\n', lf + 1))
+            ++count;
+        starts_.reserve(count);
         for (std::size_t pos = 0; pos < text.size();) {
             starts_.push_back(static_cast<std::uint32_t>(pos));
             const std::size_t lf = text.find('\n', pos);
