@@ -157,6 +157,7 @@ std::vector<FileFacts> Collection::firstReading()
     for (unsigned t = 0; t < threads_; ++t) {
         workers.push_back(std::make_unique<Worker>(&budget_));
         workers.back()->longest = longest_;
+        workers.back()->context.fingerprintFrom = kBudgetedFileSize;
     }
     // The drafts kept, by their memory, for every thread to see; once they fill the budget, the
     // rest are read again, and a table of CSV makes no more drafts of them.
@@ -166,10 +167,11 @@ std::vector<FileFacts> Collection::firstReading()
         const std::size_t bytes = KeptDrafts::Footprint(draft);
         if (kept.fetch_add(bytes) + bytes > options_.keep) {
             kept -= bytes;
-            return;
+            return false;
         }
         kept_.keep(i, w, draft);
         ++keptRows;
+        return true;
     };
     Progress progress(files, "Прочитано файлов");
     std::size_t done = 0;
@@ -189,11 +191,16 @@ std::vector<FileFacts> Collection::firstReading()
                 // A large file is read again rather than kept: a few of them would fill the
                 // budget that holds the drafts of thousands of others.
                 const bool keepable = file.size < kBudgetedFileSize && kept < options_.keep;
+                // Only a file read again needs the fingerprint of this reading.
+                if (!keepable)
+                    source_.fingerprint(file, worker.context);
                 if (options_.measure || options_.cellLimit > 0 || keepable) {
                     MakeDraft(i, file, options_, worker.draft);
                     facts[i] = FactsOf(worker.draft, options_, worker.longest);
-                    if (keepable)
-                        keep(i, w, worker.draft);
+                    if (keepable && !keep(i, w, worker.draft)) {
+                        source_.fingerprint(file, worker.context);
+                        facts[i].fingerprint = file.fingerprint;
+                    }
                 } else {
                     facts[i] = ExamineFile(file);
                 }

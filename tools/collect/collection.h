@@ -29,11 +29,14 @@ public:
     virtual const std::string& name(std::size_t index) const = 0;
     // Called once in each reading for each file, on any thread, with that thread's own context.
     virtual CollectedFile read(std::size_t index, ReadContext& context) const = 0;
-    // The same into `file`, which the thread reuses from one file to the next.
+    // The same into `file`, which the thread reuses from one file to the next. A file smaller
+    // than `context.fingerprintFrom` may be left without its fingerprint, which fingerprint()
+    // then takes, before the thread's next reading.
     virtual void readInto(std::size_t index, ReadContext& context, CollectedFile& file) const
     {
         file = read(index, context);
     }
+    virtual void fingerprint(CollectedFile&, const ReadContext&) const {}
 };
 
 // The files of the command line, read from the disk each time.
@@ -44,6 +47,10 @@ public:
     const std::string& name(std::size_t index) const override { return inputs_.files[index].name; }
     CollectedFile read(std::size_t index, ReadContext& context) const override;
     void readInto(std::size_t index, ReadContext& context, CollectedFile& file) const override;
+    void fingerprint(CollectedFile& file, const ReadContext& context) const override
+    {
+        TakeFingerprint(file, context);
+    }
 
 private:
     const Inputs& inputs_;

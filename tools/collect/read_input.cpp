@@ -83,7 +83,8 @@ void Read(const InputFile& input, const std::vector<Handle>& roots, std::size_t 
     }
     file.size = bytes.size();
     ReadPassport(bytes, keptProblems, file.read);
-    file.fingerprint = Fingerprint(file, bytes);
+    if (file.size >= context.fingerprintFrom)
+        file.fingerprint = Fingerprint(file, bytes);
     // A large file's bytes go as soon as they are read: its row needs the memory.
     if (bytes.capacity() >= kBudgetedFileSize)
         std::string().swap(bytes);
@@ -136,6 +137,12 @@ CollectedFile ReadInput(const InputFile& input, const std::vector<Handle>& roots
     CollectedFile file;
     ReadInput(input, roots, keptProblems, context, file);
     return file;
+}
+
+void TakeFingerprint(CollectedFile& file, const ReadContext& context)
+{
+    if (file.refusal.empty() && file.size < context.fingerprintFrom)
+        file.fingerprint = Fingerprint(file, context.bytes);
 }
 
 void ReadInput(const InputFile& input, const std::vector<Handle>& roots, std::size_t keptProblems,
