@@ -26,8 +26,11 @@ constexpr unsigned kLaterFiles = 3;
 
 // A thread takes this many files at a time, of one folder mostly, so that it opens the folder
 // once for them; in the second reading no more than the bytes below either, as the first reading
-// found them, unless a single file has more.
+// found them, unless a single file has more. Rows whose taking costs little, a table's text, come
+// in larger batches: the one thread that takes them writes each batch at once, and with many
+// threads making rows, the number of its writes sets the pace.
 constexpr std::size_t kBatchRows = 64;
+constexpr std::size_t kTextBatchRows = 256;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 
 // What the files of one batch may have grown by in all since the first reading: a file that
@@ -227,6 +230,7 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
     // This thread takes the rows: when that takes a core of its own, one thread fewer makes
     // them. With one, it makes them itself.
     const unsigned helpers = threads_ == 1 ? 0 : taking == Taking::Little ? threads_ : threads_ - 1;
+    const std::size_t batchRows = taking == Taking::Little ? kTextBatchRows : kBatchRows;
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned t = 0; t < std::max(helpers, 1u); ++t)
         workers.push_back(std::make_unique<Worker>(&budget_));
@@ -244,7 +248,7 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
         [](const RowBatch& batch) { return batch.text.size(); });
     for (std::size_t first = 0, end = 0; first < files && !readers.cancelled(); first = end) {
         std::size_t bytes = 0;
-        for (end = first; end < files && end - first < kBatchRows &&
+        for (end = first; end < files && end - first < batchRows &&
                           (end == first || bytes + facts_[end].size <= kBatchBytes);
              ++end)
             bytes += facts_[end].size;
