@@ -262,8 +262,9 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                 std::size_t growth = kBatchGrowth;
                 for (std::size_t i = first; i < end; ++i) {
                     // The draft of the first reading, or one of a reading now.
+                    DraftView draft;
                     if (kept_.has(i)) {
-                        kept_.take(i, worker.draft);
+                        draft = kept_.take(i);
                     } else {
                         const std::size_t before = facts_[i].size;
                         context.limit =
@@ -272,11 +273,11 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                         source_.readInto(i, context, file);
                         growth -= std::min(growth, file.size - std::min(file.size, before));
                         MakeDraft(i, file, options_, worker.draft);
+                        draft = ViewOf(worker.draft);
                     }
-                    const RowDraft& draft = worker.draft;
                     problems_[i] = MakeStatus(i, draft, facts_[i], shared_, nameOf, options_,
                                               worker.statusBuffers, worker.status);
-                    ViewRow(draft.cells, worker.status, worker.views);
+                    ViewRow(draft, worker.status, worker.views);
                     shape(worker.views, batch);
                     worker.release();
                 }

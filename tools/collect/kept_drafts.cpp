@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
 constexpr std::size_t kLargestBlock = std::size_t{4} << 20;
 
-// What a kept draft holds besides its cells' text and its status's lines, which follow it.
+// What a kept draft holds besides where its cells end, its cells' text and its status's lines,
+// which follow it in that order.
 struct Packed {
     std::uint64_t cut = 0;
     std::uint64_t replaced = 0;
@@ -27,8 +28,8 @@ struct Packed {
     bool hasIdentifier = false;
     bool grew = false;
     Status::Counts status;
-    std::array<std::uint32_t, kColumns> ends{};
 };
+static_assert(sizeof(Packed) % alignof(std::uint32_t) == 0);
 
 constexpr std::size_t kAlignment = alignof(Packed);
 
@@ -43,7 +44,8 @@ KeptDrafts::KeptDrafts(std::size_t files, unsigned threads) : kept_(files), bloc
 
 std::size_t KeptDrafts::Footprint(const RowDraft& draft)
 {
-    return Aligned(sizeof(Packed) + draft.cells.all().size() + draft.own.lines().size());
+    return Aligned(sizeof(Packed) + draft.cells.ends().size_bytes() + draft.cells.all().size() +
+                   draft.own.lines().size());
 }
 
 void KeptDrafts::keep(std::size_t index, unsigned thread, const RowDraft& draft)
@@ -77,29 +79,34 @@ void KeptDrafts::keep(std::size_t index, unsigned thread, const RowDraft& draft)
     packed.identifier = draft.identifier.value_or(0);
     packed.grew = draft.grew;
     packed.status = draft.own.counts();
-    std::ranges::copy(draft.cells.ends(), packed.ends.begin());
+    const std::span<const std::uint32_t> ends = draft.cells.ends();
     std::memcpy(to, &packed, sizeof packed);
-    std::memcpy(to + sizeof packed, text.data(), text.size());
-    std::memcpy(to + sizeof packed + text.size(), lines.data(), lines.size());
-    kept_[index] = to;
+    to += sizeof packed;
+    std::memcpy(to, ends.data(), ends.size_bytes());
+    std::memcpy(to + ends.size_bytes(), text.data(), text.size());
+    std::memcpy(to + ends.size_bytes() + text.size(), lines.data(), lines.size());
+    kept_[index] = to - sizeof packed;
 }
 
-void KeptDrafts::take(std::size_t index, RowDraft& draft)
+DraftView KeptDrafts::take(std::size_t index)
 {
     const char* from = kept_[index];
     kept_[index] = nullptr;
     Packed packed;
     std::memcpy(&packed, from, sizeof packed);
-    const char* text = from + sizeof packed;
-    draft.cells.assign({text, packed.textSize}, std::span(packed.ends).first(packed.cells));
-    draft.own.assign(packed.status, {text + packed.textSize, packed.linesSize});
-    draft.identifier = packed.hasIdentifier ? std::optional(packed.identifier) : std::nullopt;
-    draft.cut = packed.cut;
-    draft.replaced = packed.replaced;
-    draft.fingerprint = packed.fingerprint;
-    draft.size = packed.size;
-    draft.grew = packed.grew;
-    draft.sheetBytes = packed.sheetBytes;
+    // Where the cells end is read where it lies: every draft in a block begins at a multiple of
+    // its alignment.
+    const auto* ends = reinterpret_cast<const std::uint32_t*>(from + sizeof packed);
+    const char* text = from + sizeof packed + packed.cells * sizeof *ends;
+    return {{text, packed.textSize},
+            {ends, packed.cells},
+            {text + packed.textSize, packed.linesSize},
+            packed.status,
+            packed.hasIdentifier ? std::optional(packed.identifier) : std::nullopt,
+            packed.cut,
+            packed.replaced,
+            packed.fingerprint,
+            packed.grew};
 }
 
 void KeptDrafts::release(std::size_t end)

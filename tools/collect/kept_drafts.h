@@ -24,9 +24,9 @@ public:
     // of the files, and only it keeps in its blocks.
     void keep(std::size_t index, unsigned thread, const RowDraft& draft);
     bool has(std::size_t index) const { return kept_[index] != nullptr; }
-    // Into `draft`, whose buffers are reused: the draft kept of file `index`, which is then kept
-    // no more.
-    void take(std::size_t index, RowDraft& draft);
+    // The draft kept of file `index`, which is then kept no more; it stays where it is until
+    // release() gives back its block.
+    DraftView take(std::size_t index);
     // Gives back the blocks that hold drafts of files before `end` alone, once no thread takes
     // them any more.
     void release(std::size_t end);

@@ -324,27 +324,27 @@ std::vector<Column> MakeColumns()
 Status Status::Measuring(StatusLength length)
 {
     Status status(true);
-    status.keepLines_ = false;
-    status.count_ = length.count;
-    status.listed_ = length.listed;
-    status.longest_ = length.longest;
-    status.bytes_ = length.bytes;
-    status.more_ = length.count - length.listed;
+    status.counts_.keepLines = false;
+    status.counts_.count = length.count;
+    status.counts_.listed = length.listed;
+    status.counts_.longest = length.longest;
+    status.counts_.bytes = length.bytes;
+    status.counts_.more = length.count - length.listed;
     return status;
 }
 
 void Status::add(std::string_view problem)
 {
-    ++count_;
-    if (more_ > 0 || listed_ == kMaxListedProblems) {
-        ++more_;
+    ++counts_.count;
+    if (counts_.more > 0 || counts_.listed == kMaxListedProblems) {
+        ++counts_.more;
         return;
     }
-    ++listed_;
-    bytes_ += problem.size();
-    if (measure_)
-        longest_ = std::max(longest_, MeasuredLongestLine(problem));
-    if (keepLines_) {
+    ++counts_.listed;
+    counts_.bytes += problem.size();
+    if (counts_.measure)
+        counts_.longest = std::max(counts_.longest, MeasuredLongestLine(problem));
+    if (counts_.keepLines) {
         if (!lines_.empty())
             lines_ += '\n';
         lines_ += problem;
@@ -353,19 +353,19 @@ void Status::add(std::string_view problem)
 
 void Status::addUnlisted(std::size_t count)
 {
-    count_ += count;
-    more_ += count;
+    counts_.count += count;
+    counts_.more += count;
 }
 
 void Status::appendText(std::string& out) const
 {
-    if (count_ == 0) {
+    if (counts_.count == 0) {
         out += kStatusOk;
         return;
     }
     out += lines_;
-    if (more_ > 0) {
-        if (listed_ > 0)
+    if (counts_.more > 0) {
+        if (counts_.listed > 0)
             out += '\n';
         out += moreLine();
     }
@@ -373,40 +373,29 @@ void Status::appendText(std::string& out) const
 
 std::size_t Status::longestLine() const
 {
-    if (count_ == 0)
+    if (counts_.count == 0)
         return kStatusOk.size();
-    return more_ == 0 ? longest_ : std::max(longest_, MeasuredLongestLine(moreLine()));
+    return counts_.more == 0 ? counts_.longest
+                             : std::max(counts_.longest, MeasuredLongestLine(moreLine()));
 }
 
 std::size_t Status::textBytes() const
 {
-    if (count_ == 0)
+    if (counts_.count == 0)
         return kStatusOk.size();
-    return bytes_ + (listed_ > 0 ? listed_ - 1 : 0) + (more_ > 0 ? moreLine().size() + 1 : 0);
+    return counts_.bytes + (counts_.listed > 0 ? counts_.listed - 1 : 0) +
+           (counts_.more > 0 ? moreLine().size() + 1 : 0);
 }
 
 std::string Status::moreLine() const
 {
-    return "и ещё " + ProblemCount(more_);
+    return "и ещё " + ProblemCount(counts_.more);
 }
 
 void Status::assign(const Counts& counts, std::string_view lines)
 {
-    count_ = counts.count;
-    listed_ = counts.listed;
-    more_ = counts.more;
-    longest_ = counts.longest;
-    bytes_ = counts.bytes;
-    measure_ = counts.measure;
-    keepLines_ = counts.keepLines;
+    counts_ = counts;
     lines_.assign(lines);
-}
-
-void RowCells::assign(std::string_view all, std::span<const std::uint32_t> ends)
-{
-    text_.assign(all);
-    std::copy(ends.begin(), ends.end(), ends_.begin());
-    count_ = ends.size();
 }
 
 void RowCells::clear()
@@ -460,7 +449,7 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
     draft.sheetBytes = 0;
     if (options.measure) {
         std::array<std::string_view, kColumns> views;
-        ViewRow(draft.cells, {}, views);
+        ViewRow(ViewOf(draft), {}, views);
         draft.sheetBytes = sheet::XlsxRowBytes(index + 1, views);
     }
 }
@@ -538,21 +527,28 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
     return status.longestLine();
 }
 
-bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first,
+DraftView ViewOf(const RowDraft& draft)
+{
+    return {draft.cells.all(),  draft.cells.ends(), draft.own.lines(),
+            draft.own.counts(), draft.identifier,   draft.cut,
+            draft.replaced,     draft.fingerprint,  draft.grew};
+}
+
+bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
                 const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
                 StatusBuffers& buffers, std::string& text)
 {
     const bool changed = draft.fingerprint != first.fingerprint;
     // The lines are only listed now: they were measured in the first reading.
     Status& status = buffers.status;
-    Status::Counts counts = draft.own.counts();
+    Status::Counts counts = draft.own;
     counts.measure = false;
-    status.assign(counts, draft.own.lines());
+    status.assign(counts, draft.ownLines);
     // The files of the same number were found in the first reading: they still are when this one
     // gives the same number.
     const std::vector<std::size_t>* group = shared.group(index);
     if (group != nullptr && (!changed || draft.identifier == first.identifier)) {
-        MakeSharedMessage(draft.cells[kIdColumn], *group, index, nameOf, buffers.message);
+        MakeSharedMessage(draft.cell(kIdColumn), *group, index, nameOf, buffers.message);
         status.add(buffers.message);
     }
     AddCellMessages(draft.cut, draft.replaced, options.cellLimit, status);
@@ -567,11 +563,11 @@ bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first
     return !status.empty();
 }
 
-void ViewRow(const RowCells& cells, std::string_view status,
+void ViewRow(const DraftView& draft, std::string_view status,
              std::array<std::string_view, kColumns>& views)
 {
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        views[c] = c == kStatusColumn ? status : cells[c];
+    for (std::size_t c = 0; c < draft.ends.size(); ++c)
+        views[c] = c == kStatusColumn ? status : draft.cell(c);
 }
 
 } // namespace passport::collect
