@@ -104,12 +104,44 @@ bool AppendCellText(std::string& out, std::string_view cp1251)
     return replaced;
 }
 
+// The bytes at the front of `utf8` that are printable ASCII or Cyrillic letters of U+0400 to
+// U+047F, which need no decoding: most of a status's text. Eight ASCII bytes are told at once.
+std::size_t PlainPrefix(std::string_view utf8)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (pos + 8 <= utf8.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, utf8.data() + pos, sizeof word);
+            // Some byte is below 0x20, or above 0x7E.
+            const std::uint64_t below = (word - 0x20 * kOnes) & ~word;
+            const std::uint64_t above = (word + (0x7F - 0x7E) * kOnes) | word;
+            if (((below | above) & kHighs) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++pos;
+        } else if ((byte == 0xD0 || byte == 0xD1) && pos + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[pos + 1]) & 0xC0) == 0x80) {
+            pos += 2;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
+
 // Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
 // each other control character becomes U+FFFD. Most texts need nothing of it: they are only
 // scanned.
 void MakePrintable(std::string& utf8)
 {
-    std::size_t pos = 0;
+    std::size_t pos = PlainPrefix(utf8);
     while (pos < utf8.size()) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte < 0x7F && !IsControl(byte)) {
