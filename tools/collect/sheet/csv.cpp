@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sheet {
 
 namespace {
@@ -86,27 +90,40 @@ bool IsFormula(std::string_view field)
     }
 }
 
-// Whether any byte of the eight in `word` is `byte`: a byte of `word ^ byte * kOnes` is 0 just
-// there, and only a byte that is 0 keeps its high bit when 0x7F is added to its low bits and it
-// is not set itself.
-bool HasByte(std::uint64_t word, char byte)
+// A byte of 0x80 where `word` has a zero byte, and 0 elsewhere: only a byte that is 0 keeps its
+// high bit clear when 0x7F is added to its low bits and is not set itself.
+std::uint64_t ZeroBytes(std::uint64_t word)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
-    return (~(((x & kLow) + kLow) | x | kLow)) != 0;
+    return ~(((word & kLow) + kLow) | word | kLow);
 }
 
-// Whether the field holds the delimiter, a quote or a line break: eight bytes at a time, as most
-// fields hold none of them.
+// Whether the field holds the delimiter, a quote or a line break: sixteen or eight bytes at a
+// time, as most fields hold none of them.
 bool NeedsQuotes(std::string_view field, char delimiter)
 {
     std::size_t pos = 0;
+#if defined(__SSE2__)
+    const __m128i delimiters = _mm_set1_epi8(delimiter);
+    const __m128i quotes = _mm_set1_epi8('"');
+    const __m128i feeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    for (; pos + 16 <= field.size(); pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + pos));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiters), _mm_cmpeq_epi8(bytes, quotes)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, feeds), _mm_cmpeq_epi8(bytes, returns)));
+        if (_mm_movemask_epi8(found) != 0)
+            return true;
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
     for (; pos + 8 <= field.size(); pos += 8) {
         std::uint64_t word;
         std::memcpy(&word, field.data() + pos, sizeof word);
-        if (HasByte(word, delimiter) || HasByte(word, '"') || HasByte(word, '\n') ||
-            HasByte(word, '\r'))
+        if ((ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(delimiter))) |
+             ZeroBytes(word ^ (kOnes * '"')) | ZeroBytes(word ^ (kOnes * '\n')) |
+             ZeroBytes(word ^ (kOnes * '\r'))) != 0)
             return true;
     }
     for (const char c : field.substr(pos)) {
