@@ -26,11 +26,13 @@ constexpr unsigned kLaterFiles = 3;
 
 // A thread takes this many files at a time, of one folder mostly, so that it opens the folder
 // once for them; in the second reading no more than the bytes below either, as the first reading
-// found them, unless a single file has more. Rows whose taking costs little, a table's text, come
-// in larger batches: the one thread that takes them writes each batch at once, and with many
-// threads making rows, the number of its writes sets the pace.
+// found them, unless a single file has more. The first reading leaves only a count behind a batch,
+// and so do rows whose taking costs little, a table's text, but for their bytes in flight: they
+// come in larger batches, so that the threads hand over less often, and the one thread that writes
+// the text, whose writes set the pace on many cores, makes fewer of them. Rows of a workbook come
+// in smaller ones, whose text waits to be deflated.
 constexpr std::size_t kBatchRows = 64;
-constexpr std::size_t kTextBatchRows = 256;
+constexpr std::size_t kLargeBatchRows = 256;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 
 // What the files of one batch may have grown by in all since the first reading: a file that
@@ -57,7 +59,7 @@ constexpr std::size_t kFirstBatchesPerThread = 16;
 
 std::size_t Batches(std::size_t files)
 {
-    return (files + kBatchRows - 1) / kBatchRows;
+    return (files + kLargeBatchRows - 1) / kLargeBatchRows;
 }
 
 // Files read already, each given again as it is.
@@ -185,8 +187,8 @@ std::vector<FileFacts> Collection::firstReading()
         });
     for (std::size_t b = 0; b < Batches(files); ++b) {
         readers.submit([&, b](unsigned w) {
-            const std::size_t first = b * kBatchRows;
-            const std::size_t end = std::min(files, first + kBatchRows);
+            const std::size_t first = b * kLargeBatchRows;
+            const std::size_t end = std::min(files, first + kLargeBatchRows);
             Worker& worker = *workers[w];
             for (std::size_t i = first; i < end; ++i) {
                 CollectedFile& file = worker.file;
@@ -230,7 +232,7 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
     // This thread takes the rows: when that takes a core of its own, one thread fewer makes
     // them. With one, it makes them itself.
     const unsigned helpers = threads_ == 1 ? 0 : taking == Taking::Little ? threads_ : threads_ - 1;
-    const std::size_t batchRows = taking == Taking::Little ? kTextBatchRows : kBatchRows;
+    const std::size_t batchRows = taking == Taking::Little ? kLargeBatchRows : kBatchRows;
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned t = 0; t < std::max(helpers, 1u); ++t)
         workers.push_back(std::make_unique<Worker>(&budget_));
