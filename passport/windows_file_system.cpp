@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <optional>
 #include <string_view>
@@ -220,6 +221,38 @@ std::wstring FolderPath(const Folder& folder)
     return path;
 }
 
+// The pauses between the tries of a step that another program's handle may hold up: doubling from
+// a millisecond, about a second in all, since a scanner mostly lets go of a file within
+// milliseconds, and seldom holds it for longer than a fraction of a second.
+constexpr auto kPausesMs = std::to_array<int>({1, 2, 4, 8, 16, 32, 64, 128, 256, 512});
+
+// Whether a refusal may be no more than another program that holds the file open for a moment.
+// Denied access is among them: Windows refuses so to rename over a file that such a program holds.
+bool MayPassSoon(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// Runs `step`, a call that returns FALSE and sets the last error when it fails, until it succeeds,
+// fails for another cause, or the pauses are spent. Returns ERROR_SUCCESS or the last error.
+template <class Step> DWORD TriedWhileHeld(const WindowsFileSystem::Pause& pause, Step step)
+{
+    for (std::size_t pauses = 0;; ++pauses) {
+        if (step())
+            return ERROR_SUCCESS;
+        const DWORD error = ::GetLastError();
+        if (!MayPassSoon(error) || pauses == kPausesMs.size())
+            return error;
+        pause(std::chrono::milliseconds(kPausesMs[pauses]));
+    }
+}
+
+void SleepFor(std::chrono::milliseconds duration)
+{
+    ::Sleep(static_cast<DWORD>(duration.count()));
+}
+
 std::string RandomTemporaryName()
 {
     TemporaryNameBits random{};
@@ -240,7 +273,9 @@ int CodeOfWindowsError(unsigned long error)
     return error <= INT_MAX ? static_cast<int>(error) : kGeneralFailure;
 }
 
-WindowsFileSystem::WindowsFileSystem(NameEncoding encoding) : encoding_(encoding) {}
+WindowsFileSystem::WindowsFileSystem(NameEncoding encoding, Pause pause)
+    : encoding_(encoding), pause_(pause ? std::move(pause) : Pause(SleepFor))
+{}
 
 bool WindowsFileSystem::isValidName(std::string_view name) const
 {
@@ -382,16 +417,25 @@ void WindowsFileSystem::close(const OpenFile& file)
 
 void WindowsFileSystem::rename(const Folder& folder, const std::string& from, const std::string& to)
 {
-    // Write-through: the call returns once the new name is on the disk.
-    if (!::MoveFileExW(pathIn(folder, from).c_str(), pathIn(folder, to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        ThrowLastError();
+    const std::wstring source = pathIn(folder, from);
+    const std::wstring target = pathIn(folder, to);
+    // Write-through: the call returns once the new name is on the disk. A refused rename has
+    // changed neither file, so it may be tried again.
+    const DWORD error = TriedWhileHeld(pause_, [&] {
+        return ::MoveFileExW(source.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    });
+    if (error != ERROR_SUCCESS)
+        ThrowWindowsError(error);
 }
 
 void WindowsFileSystem::remove(const Folder& folder, const std::string& name) noexcept
 {
     try {
-        ::DeleteFileW(pathIn(folder, name).c_str());
+        // The temporary file of a failed replace is held, as often as not, by the same program
+        // that held up its rename.
+        const std::wstring path = pathIn(folder, name);
+        TriedWhileHeld(pause_, [&] { return ::DeleteFileW(path.c_str()); });
     } catch (...) {
         // Best effort: a folder whose path cannot be told leaves nothing to remove by name.
     }

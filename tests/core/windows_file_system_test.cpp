@@ -1,6 +1,7 @@
 // The Windows file system: which names stand for themselves, names in Windows-1251 and UTF-8 on
 // their way to UTF-16, the safe replace in a folder that a path names, the temporary file's
-// name and sharing, and the code that each Windows error stands for.
+// name and sharing, a rename that another program holds up for a moment, and the code that each
+// Windows error stands for.
 #include "case_name.h"
 #include "passport/atomic_write.h"
 #include "passport/cp1251.h"
@@ -10,11 +11,17 @@
 #include "sample_passports.h"
 #include "scratch.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace passport {
@@ -207,6 +214,191 @@ TEST_F(WindowsFileSystemTest, AHeldFolderStaysWhereItIs)
     EXPECT_FALSE(::RemoveDirectoryW(L"out"));
     fileSystem_.closeFolder(folder);
     EXPECT_EQ(testing::Listing(scratch()), std::set<std::string>{"out"});
+}
+
+// A program that opens a file without sharing it for deleting, as a virus scanner or the search
+// indexer opens a file that has just been written, and lets go of it when the file system has
+// paused a given number of times. Its hold never ends before it is told to let go.
+class Scanner {
+public:
+    explicit Scanner(std::optional<std::size_t> letGoAfter) : letGoAfter_(letGoAfter) {}
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+    ~Scanner() { letGo(); }
+
+    void take(const std::string& name)
+    {
+        const std::wstring path(name.begin(), name.end());
+        handle_ = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << name << ": " << ::GetLastError();
+    }
+    void letGo()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+    }
+    void letGoAtTheNextPause() { letGoAfter_ = pauses.size() + 1; }
+
+    // The file system's pause: no time passes.
+    void pause(std::chrono::milliseconds duration)
+    {
+        // The refusal that the file system waits out, as the try before the pause left it.
+        refusals.push_back(::GetLastError());
+        pauses.push_back(duration);
+        if (pauses.size() == letGoAfter_)
+            letGo();
+    }
+
+    std::vector<std::chrono::milliseconds> pauses;
+    std::vector<DWORD> refusals;
+
+private:
+    std::optional<std::size_t> letGoAfter_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// What the scanner opens: the temporary file as soon as it is closed, or the old file once the
+// rename begins, after the replace has looked at it.
+enum class Scanned { Source, Target };
+
+// The Windows file system of the replace, watched by the scanner and pausing in it.
+class ScannedFileSystem final : public FileSystem {
+public:
+    ScannedFileSystem(Scanned scanned, std::optional<std::size_t> letGoAfter)
+        : scanner(letGoAfter), scanned_(scanned)
+    {}
+
+    bool isValidName(std::string_view name) const override { return system_.isValidName(name); }
+    Folder openFolder(const std::string& path) override { return system_.openFolder(path); }
+    void closeFolder(const Folder& folder) noexcept override { system_.closeFolder(folder); }
+    FileStatus status(const Folder& folder, const std::string& name) override
+    {
+        return system_.status(folder, name);
+    }
+    OpenFile createTemporary(const Folder& folder, std::optional<unsigned> permissions) override
+    {
+        return system_.createTemporary(folder, permissions);
+    }
+    void write(const OpenFile& file, std::string_view bytes) override
+    {
+        system_.write(file, bytes);
+    }
+    void sync(const OpenFile& file) override { system_.sync(file); }
+    void close(const OpenFile& file) override
+    {
+        system_.close(file);
+        if (scanned_ == Scanned::Source)
+            scanner.take(file.name);
+    }
+    void rename(const Folder& folder, const std::string& from, const std::string& to) override
+    {
+        if (scanned_ == Scanned::Target)
+            scanner.take(to);
+        try {
+            system_.rename(folder, from, to);
+        } catch (...) {
+            renamePauses = scanner.pauses.size();
+            // Past the rename's last try the scanner has done: the temporary file goes.
+            scanner.letGoAtTheNextPause();
+            throw;
+        }
+        renamePauses = scanner.pauses.size();
+    }
+    void remove(const Folder& folder, const std::string& name) noexcept override
+    {
+        system_.remove(folder, name);
+    }
+    void syncDirectory(const Folder& folder) noexcept override { system_.syncDirectory(folder); }
+
+    Scanner scanner;
+    std::size_t renamePauses = 0;
+
+private:
+    Scanned scanned_;
+    WindowsFileSystem system_{NameEncoding::Windows1251,
+                              [this](std::chrono::milliseconds pause) { scanner.pause(pause); }};
+};
+
+struct HeldRenameCase {
+    const char* name;
+    Scanned scanned;
+    std::optional<std::size_t> letGoAfter; // pauses; none: not while the rename tries
+
+    friend void PrintTo(const HeldRenameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeldRenameTest : public testing::ScratchTest,
+                       public ::testing::WithParamInterface<HeldRenameCase> {};
+
+// A file that another program holds open for a moment is replaced once it lets go; a hold that
+// outlasts every try fails the replace with the refusal that a single try gives, after pauses
+// that grow and last about a second in all, and leaves the old file as it was and no temporary
+// file behind.
+TEST_P(HeldRenameTest, WaitsForAMomentaryHoldThenGivesUp)
+{
+    testing::WriteFile("table.csv", "old");
+    ScannedFileSystem fileSystem(GetParam().scanned, GetParam().letGoAfter);
+    std::optional<IOError> failure;
+    try {
+        WriteFileAtomically(fileSystem, "table.csv", "new");
+    } catch (const IOError& error) {
+        failure = error;
+    }
+    fileSystem.scanner.letGo();
+    EXPECT_EQ(testing::Listing(scratch()), std::set<std::string>{"table.csv"});
+    const std::vector<std::chrono::milliseconds>& pauses = fileSystem.scanner.pauses;
+    ASSERT_GE(pauses.size(), fileSystem.renamePauses);
+    ASSERT_FALSE(fileSystem.scanner.refusals.empty());
+
+    if (GetParam().letGoAfter) {
+        EXPECT_FALSE(failure.has_value()) << failure->what();
+        EXPECT_EQ(testing::ReadFile("table.csv"), "new");
+        EXPECT_EQ(fileSystem.renamePauses, *GetParam().letGoAfter);
+        return;
+    }
+    ASSERT_TRUE(failure.has_value());
+    ASSERT_GE(fileSystem.renamePauses, 2u);
+    EXPECT_EQ(testing::ReadFile("table.csv"), "old");
+    const DWORD refusal = fileSystem.scanner.refusals.front();
+    EXPECT_EQ(failure->code(), CodeOfWindowsError(refusal));
+    EXPECT_EQ(failure->systemError(), SystemError::FromWindows(refusal));
+    EXPECT_STREQ(failure->what(), IOError(CodeOfWindowsError(refusal)).what());
+
+    const std::vector renameWaits(pauses.begin(),
+                                  pauses.begin() + static_cast<long>(fileSystem.renamePauses));
+    EXPECT_TRUE(std::is_sorted(renameWaits.begin(), renameWaits.end()));
+    EXPECT_LT(renameWaits.front(), renameWaits.back());
+    const auto total =
+        std::accumulate(renameWaits.begin(), renameWaits.end(), std::chrono::milliseconds{0});
+    EXPECT_GE(total, std::chrono::milliseconds{500});
+    EXPECT_LE(total, std::chrono::milliseconds{1100});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, HeldRenameTest,
+    ::testing::Values(HeldRenameCase{"TemporaryFileLetGoAfterThreePauses", Scanned::Source, 3},
+                      HeldRenameCase{"OldFileLetGoAfterThreePauses", Scanned::Target, 3},
+                      HeldRenameCase{"TemporaryFileHeldThroughEveryTry", Scanned::Source, {}},
+                      HeldRenameCase{"OldFileHeldThroughEveryTry", Scanned::Target, {}}),
+    testing::CaseName{});
+
+// Only a refusal that another program's hold may explain is tried again: a file that is not
+// there is reported at once.
+TEST_F(WindowsFileSystemTest, OtherFailuresAreNotTriedAgain)
+{
+    std::vector<std::chrono::milliseconds> pauses;
+    WindowsFileSystem fileSystem(NameEncoding::Windows1251,
+                                 [&](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+    try {
+        fileSystem.rename(Folder{}, "missing.tmp", "table.csv");
+        ADD_FAILURE() << "the rename succeeded";
+    } catch (const IOError& error) {
+        EXPECT_EQ(error.systemError(), SystemError::FromWindows(ERROR_FILE_NOT_FOUND));
+    }
+    fileSystem.remove(Folder{}, "missing.tmp");
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_TRUE(testing::Listing(scratch()).empty());
 }
 
 struct WindowsErrorCase {

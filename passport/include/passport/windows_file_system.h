@@ -3,6 +3,9 @@
 
 #include "passport/file_system.h"
 
+#include <chrono>
+#include <functional>
+
 namespace passport {
 
 // The code of io_codes.h that stands for the same cause as `error` (a GetLastError() value).
@@ -22,9 +25,18 @@ enum class NameEncoding { Windows1251, Utf8 };
 // point at the end of a name. A name must stand for itself: one that Windows would alter (a
 // trailing dot or blank) or send elsewhere (a device such as CON, NUL, COM1 or LPT1, a stream
 // after a colon, a path) is no valid name, nor is one that is no text in the encoding.
+//
+// A virus scanner or the search indexer opens a file that has just been written for a moment,
+// often without sharing it for deleting; while it does, Windows refuses to rename the file or to
+// rename another over it, and to delete it. So a rename or a removal that is refused as denied
+// access, a sharing violation or a locked range is tried again after a short pause that grows
+// each time, for about a second in all; then the last refusal stands. Nothing else is retried.
 class WindowsFileSystem final : public FileSystem {
 public:
-    explicit WindowsFileSystem(NameEncoding encoding = NameEncoding::Windows1251);
+    // Waits between two tries; Sleep unless another is given.
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+
+    explicit WindowsFileSystem(NameEncoding encoding = NameEncoding::Windows1251, Pause pause = {});
 
     bool isValidName(std::string_view name) const override;
     Folder openFolder(const std::string& path) override;
@@ -42,6 +54,7 @@ private:
     std::wstring pathIn(const Folder& folder, const std::string& name) const;
 
     NameEncoding encoding_;
+    Pause pause_;
 };
 
 } // namespace passport
