@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace passport::collect {
 
@@ -81,11 +82,20 @@ private:
 struct Collection::Worker {
     explicit Worker(pool::ByteBudget* budget) : context(budget) {}
 
+    // Gives back the memory of a large file's reading once its draft or facts are made: swapped
+    // with an empty one, not assigned one, as a string assigned an empty one keeps its buffer.
+    void releaseFile()
+    {
+        if (file.size >= kBudgetedFileSize) {
+            CollectedFile empty;
+            std::swap(file, empty);
+        }
+    }
+
     // Gives back the memory of a large file's reading and row once they are made.
     void release()
     {
-        if (file.size >= kBudgetedFileSize)
-            file = {};
+        releaseFile();
         context.release();
         if (draft.cells.capacity() >= kBudgetedFileSize) {
             draft.cells.release();
@@ -275,6 +285,7 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                         source_.readInto(i, context, file);
                         growth -= std::min(growth, file.size - std::min(file.size, before));
                         MakeDraft(i, file, options_, worker.draft);
+                        worker.releaseFile();
                         draft = ViewOf(worker.draft);
                     }
                     problems_[i] = MakeStatus(i, draft, facts_[i], shared_, nameOf, options_,
