@@ -1,18 +1,21 @@
 // A million passports, in 100 folders of 10,000, each identifier in 100 files: passport-collect
-// into CSV and into XLSX, whose sheet passes 4 GiB, on every core and on 2 (taskset -c 0,1), one
-// run each: time and peak memory, beside the parallel floor and the one-thread floor of the same
-// files. Then 48,576 files more, 1,048,576 in all, one more than a sheet has rows below its
-// header: the workbook is refused before the files are read, with the advice of CSV. It takes
-// some 6 GB of disk and several minutes, so make bench runs it only when it is named
-// (make bench BENCH=collect_million).
+// into CSV and into XLSX, on every core and on 2 (taskset -c 0,1), one run each: time and peak
+// memory, beside the parallel floor and the one-thread floor of the same files, and whether the
+// workbook, whose sheet comes near 4 GiB, needed ZIP64, which LibreOffice 7.4 does not open. Then
+// 48,576 files more, 1,048,576 in all, one more than a sheet has rows below its header: the
+// workbook is refused before the files are read, with the advice of CSV. It takes some 6 GB of disk
+// and several minutes, so make bench runs it only when it is named (make bench
+// BENCH=collect_million).
 #include "collect_runs.h"
 #include "passport/file.h"
 #include "sample_passports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +35,25 @@ std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether the archive at `path` has any ZIP64 field: an entry of the zip version that has them
+// in its central directory, or the ZIP64 end records, all of which stand near its end.
+bool UsesZip64(const fs::path& path)
+{
+    const std::string bytes = ReadAll(path);
+    const std::string_view tail =
+        std::string_view(bytes).substr(bytes.size() - std::min<std::size_t>(bytes.size(), 1 << 16));
+    if (tail.find("PK\x06\x06") != std::string_view::npos ||
+        tail.find("PK\x06\x07") != std::string_view::npos)
+        return true;
+    constexpr unsigned char kZip64Version = 45;
+    for (std::size_t at = tail.find("PK\x01\x02"); at != std::string_view::npos;
+         at = tail.find("PK\x01\x02", at + 4)) {
+        if (at + 7 < tail.size() && static_cast<unsigned char>(tail[at + 6]) == kZip64Version)
+            return true;
+    }
+    return false;
 }
 
 int Million(const fs::path& work)
@@ -59,6 +81,7 @@ int Million(const fs::path& work)
                 continue;
             }
             const std::uint64_t bytes = fs::file_size(table);
+            const bool zip64 = k == 1 && UsesZip64(table);
             fs::remove(table);
             if (k == 0)
                 csvSeconds[c] = run.seconds;
@@ -70,10 +93,13 @@ int Million(const fs::path& work)
                                       work / (std::string("floor.") + kFormats[k]));
             });
             std::printf("%-4s  passport-collect: %.2f s, peak RSS %.0f MB (goal <= %.0f MB: %s), "
-                        "table %.2f GB; parallel floor on %u threads %.2f s, ratio %.2f; "
+                        "table %.2f GB%s; parallel floor on %u threads %.2f s, ratio %.2f; "
                         "ratio to the one-thread floor %.2f\n",
                         kFormats[k], run.seconds, run.peakMb, kMemoryGoalMb,
                         Verdict(run.peakMb <= kMemoryGoalMb), static_cast<double>(bytes) / 1e9,
+                        k == 0  ? ""
+                        : zip64 ? ", ZIP64"
+                                : ", no ZIP64",
                         threads, floor, run.seconds / floor, run.seconds / oneThread);
         }
     }

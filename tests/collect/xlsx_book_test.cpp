@@ -1,13 +1,14 @@
 // The workbook that the tool writes, against the ones that libxlsxwriter 1.1.4 wrote of the same
 // rows in its constant-memory mode (data/, see its README): every part the same, byte for byte,
-// but for carriage returns, for rows that try the escaping, heights and widths, and for a sheet
-// deflated in many segments on any number of threads. Archives are read back here with their CRCs
-// and sizes checked.
+// but for carriage returns and for what every reader infers, for rows that try the escaping,
+// heights and widths, and for a sheet deflated in many segments on any number of threads.
+// Archives are read back here with their CRCs and sizes checked.
 #include "tools/collect/sheet/error.h"
 #include "tools/collect/sheet/xlsx.h"
 #include "tools/collect/sheet/zip.h"
 #include "tools/collect/xlsx_table.h"
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -137,6 +138,59 @@ std::string WithCarriageReturnsAsReferences(const std::string& sheet)
     }
 }
 
+// libxlsxwriter's sheet in the shorter form that this writer writes, which every reader reads the
+// same: a cell that follows the one before it in its row says no place, which it takes from that
+// one, and a cell in the plain style says none, as the book's first format, which a cell without
+// one takes, is the plain style too (PlainByDefault).
+std::string WithoutWhatReadersInfer(const std::string& sheet)
+{
+    constexpr std::string_view kPlace = "<c r=\"";
+    constexpr std::string_view kPlainStyle = " s=\"2\"";
+    std::string out;
+    std::size_t next = 0; // the column of a cell that says no place
+    for (std::size_t at = 0;;) {
+        const std::size_t tag = sheet.find('<', at);
+        out.append(sheet, at, tag - at);
+        if (tag == std::string::npos)
+            return out;
+        at = tag;
+        if (sheet.compare(at, 5, "<row ") == 0)
+            next = 0;
+        if (sheet.compare(at, kPlace.size(), kPlace) != 0) {
+            out += sheet[at++];
+            continue;
+        }
+        const std::size_t place = at + kPlace.size();
+        const std::size_t end = sheet.find('"', place);
+        std::size_t column = 0;
+        for (std::size_t k = place; k < end && std::isupper(static_cast<unsigned char>(sheet[k]));
+             ++k)
+            column = column * 26 + static_cast<std::size_t>(sheet[k] - 'A' + 1);
+        out += "<c";
+        if (column - 1 != next)
+            out.append(sheet, at + 2, end + 1 - at - 2);
+        next = column;
+        at = end + 1;
+        if (sheet.compare(at, kPlainStyle.size(), kPlainStyle) == 0)
+            at += kPlainStyle.size();
+    }
+}
+
+// libxlsxwriter's styles with the plain style, top-aligned, as the first format.
+std::string PlainByDefault(const std::string& styles)
+{
+    constexpr std::string_view kFormats = "<cellXfs count=\"4\">";
+    constexpr std::string_view kDefault =
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    const std::size_t at = styles.find(kFormats) + kFormats.size();
+    if (at < kFormats.size() || styles.compare(at, kDefault.size(), kDefault) != 0)
+        return "not libxlsxwriter's styles: " + styles;
+    return styles.substr(0, at) +
+           "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+           "applyAlignment=\"1\"><alignment vertical=\"top\"/></xf>" +
+           styles.substr(at + kDefault.size());
+}
+
 std::string Book(const std::vector<std::vector<std::string>>& rows,
                  const std::vector<double>& widths, unsigned threads, std::size_t segment,
                  std::uint64_t limit = kZipLimit)
@@ -216,7 +270,8 @@ TEST(XlsxBook, EveryPartIsTheSameAsLibxlsxwriterWroteForTheSameRows)
         ASSERT_FALSE(reference.empty()) << "no book of libxlsxwriter's for " << c.rows << " rows";
         auto expected = Unzip(reference);
         std::string& sheet = expected["xl/worksheets/sheet1.xml"];
-        sheet = WithCarriageReturnsAsReferences(sheet);
+        sheet = WithoutWhatReadersInfer(WithCarriageReturnsAsReferences(sheet));
+        expected["xl/styles.xml"] = PlainByDefault(expected["xl/styles.xml"]);
         const auto parts = Unzip(Book(rows, widths, c.threads, c.segment));
         ASSERT_EQ(parts.size(), expected.size());
         for (const auto& [name, bytes] : expected) {
@@ -313,27 +368,50 @@ TEST(XlsxBook, WhatARowTakesIsNeverReckonedShort)
     const auto widths = Widths(rows);
     std::uint64_t reckoned = 0;
     std::uint64_t written = 0;
+    std::size_t split = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string_view> cells(rows[r].begin(), rows[r].end());
         std::string out;
         sheet::AppendXlsxRow(out, r + 1, rows[r], TableColumns(),
                              sheet::RowHeight(rows[r], TableColumns(), widths));
-        const std::uint64_t bytes = sheet::XlsxRowBytes(r + 1, cells);
+        const std::uint64_t bytes = sheet::XlsxRowBytes(r + 1, cells, TableColumns());
         EXPECT_GE(bytes, out.size()) << "row " << r;
+        // Exact but for the height, which it takes for the tallest: a million rows of a table
+        // whose sheet takes less than 4 GiB are not taken for more.
+        EXPECT_LE(bytes, out.size() + std::string_view(" ht=\"409\" customHeight=\"1\"").size())
+            << "row " << r;
         reckoned += bytes;
         written += out.size();
-        // A status, which comes after the rest is reckoned, adds no more than its bound.
-        std::vector<std::string> bare = rows[r];
-        bare[1].clear();
-        std::string without;
-        sheet::AppendXlsxRow(without, r + 1, bare, TableColumns(), 0);
-        std::string with;
-        sheet::AppendXlsxRow(with, r + 1, rows[r], TableColumns(), 0);
-        EXPECT_LE(with.size() - without.size(), sheet::XlsxCellBytesAtMost(rows[r][1].size()))
-            << "row " << r;
+        // A status whose later lines come after the rest is reckoned adds their bytes and
+        // their escapes.
+        const std::size_t cut = rows[r][1].find('\n');
+        if (cut != 0 && cut != std::string::npos) {
+            std::vector<std::string> first = rows[r];
+            first[1].resize(cut);
+            const std::vector<std::string_view> firstCells(first.begin(), first.end());
+            const std::string_view rest = std::string_view(rows[r][1]).substr(cut);
+            EXPECT_LE(bytes, sheet::XlsxRowBytes(r + 1, firstCells, TableColumns()) + rest.size() +
+                                 sheet::XlsxTextGrowth(rest))
+                << "row " << r;
+            ++split;
+        }
     }
+    EXPECT_GT(split, 10u);
     // Close enough that a sheet far below the limit is not taken for one past it.
     EXPECT_LT(reckoned, written * 2);
+}
+
+// A status is reckoned with the escapes of the file's own problems and of the names in it, and
+// none for the program's words that it holds besides.
+TEST(XlsxTable, TheWordsOfAStatusButTheNamesNeedNoEscape)
+{
+    for (const Column& column : TableColumns())
+        EXPECT_EQ(sheet::XlsxTextGrowth(column.title), 0u) << column.title;
+    EXPECT_EQ(sheet::XlsxTextGrowth(kChangedWhileCollected), 0u);
+    const std::pair<std::string_view, std::uint64_t> cases[] = {
+        {"plain", 0}, {"a&b", 4}, {"<>", 6}, {"\r", 4}, {"\x01", 6}, {"_x0041_", 6}, {"x_", 0}};
+    for (const auto& [text, growth] : cases)
+        EXPECT_EQ(sheet::XlsxTextGrowth(text), growth) << text;
 }
 
 TEST(XlsxTable, MoreFilesThanASheetHasRowsAreRefusedWithTheAdviceOfCsv)

@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
             row[c] = "r" + std::to_string(r) + "c" + std::to_string(c);
         row[kFilled] = "Ёлка №" + std::to_string(r);
         const std::vector<std::string_view> cells(row.begin(), row.end());
-        rowBytes += sheet::XlsxRowBytes(r + 1, cells);
+        rowBytes += sheet::XlsxRowBytes(r + 1, cells, columns);
         rows.push_back(std::move(row));
     }
     std::ofstream out(argv[1], std::ios::binary);

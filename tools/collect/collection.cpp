@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace passport::collect {
@@ -144,16 +145,54 @@ Collection::Collection(const FileSource& source, RowOptions options, unsigned th
       problems_(facts_.size())
 {
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
-    for (std::size_t i = 0; i < facts_.size(); ++i) {
+    for (std::size_t i = 0; i < facts_.size(); ++i)
         problems_[i] = facts_[i].problems || shared_.group(i) != nullptr;
-        if (options_.measure) {
-            std::size_t statusBytes = 0;
-            longest_[kStatusColumn] =
-                std::max(longest_[kStatusColumn],
-                         StatusLongestLine(i, facts_[i], shared_, nameOf, options_, statusBytes));
-            sheetBytes_ += facts_[i].sheetBytes + sheet::XlsxCellBytesAtMost(statusBytes);
-        }
+    if (!options_.measure)
+        return;
+    // What the names of the files of the same number add to a status that lists them, the
+    // escapes of their markup, for each such group: most names add nothing.
+    std::unordered_map<const std::vector<std::size_t>*, std::uint64_t> groupGrowth;
+    for (std::size_t i = 0; i < facts_.size(); ++i) {
+        const std::vector<std::size_t>* group = shared_.group(i);
+        if (const std::uint64_t growth = sheet::XlsxTextGrowth(nameOf(i)); group && growth != 0)
+            groupGrowth[group] += growth;
     }
+    // A sheet's widths and size need every file's status measured, a microsecond or so each,
+    // which on one thread would keep the others waiting: stretches of files on all of them.
+    struct Measured {
+        std::size_t longest = 0;
+        std::uint64_t sheetBytes = 0;
+    };
+    constexpr std::size_t kMeasuredFiles = 4096;
+    pool::OrderedPool<Measured> measuring(
+        threads_ == 1 ? 0 : threads_, {2 * std::size_t{threads_}}, [this](Measured&& part) {
+            longest_[kStatusColumn] = std::max(longest_[kStatusColumn], part.longest);
+            sheetBytes_ += part.sheetBytes;
+        });
+    for (std::size_t first = 0; first < facts_.size(); first += kMeasuredFiles) {
+        measuring.submit([&, first](unsigned) {
+            Measured part;
+            for (std::size_t i = first; i < std::min(facts_.size(), first + kMeasuredFiles); ++i) {
+                const FileFacts& facts = facts_[i];
+                std::size_t statusBytes = 0;
+                part.longest = std::max(part.longest, StatusLongestLine(i, facts, shared_, nameOf,
+                                                                        options_, statusBytes));
+                // The row was reckoned with the file's own problems as its status. The rest are
+                // the program's words, which need no escape, but for the names of the files of
+                // the same number and the identifier's text, of which only the length was kept.
+                const std::size_t own = Status::Measuring(facts.status).textBytes();
+                part.sheetBytes += facts.sheetBytes + statusBytes - std::min(statusBytes, own);
+                if (const std::vector<std::size_t>* group = shared_.group(i)) {
+                    part.sheetBytes +=
+                        sheet::kXlsxEscapeGrowthAtMost * std::uint64_t{facts.identifierLength};
+                    if (const auto names = groupGrowth.find(group); names != groupGrowth.end())
+                        part.sheetBytes += names->second;
+                }
+            }
+            return part;
+        });
+    }
+    measuring.finish();
 }
 
 Collection::~Collection() = default;

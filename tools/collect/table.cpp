@@ -480,9 +480,14 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
 
     draft.sheetBytes = 0;
     if (options.measure) {
+        // With the file's own problems in its status, escapes and all: what the other files add
+        // to it is reckoned once all of them have been read.
+        thread_local std::string own;
+        own.clear();
+        draft.own.appendText(own);
         std::array<std::string_view, kColumns> views;
-        ViewRow(ViewOf(draft), {}, views);
-        draft.sheetBytes = sheet::XlsxRowBytes(index + 1, views);
+        ViewRow(ViewOf(draft), own, views);
+        draft.sheetBytes = sheet::XlsxRowBytes(index + 1, views, TableColumns());
     }
 }
 

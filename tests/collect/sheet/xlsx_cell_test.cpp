@@ -6,6 +6,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 namespace sheet {
 namespace {
@@ -53,6 +54,15 @@ std::string AsRead(const std::string& xml)
     return text;
 }
 
+// `part` `count` times.
+std::string Repeated(std::string_view part, std::size_t count)
+{
+    std::string text;
+    for (std::size_t k = 0; k < count; ++k)
+        text += part;
+    return text;
+}
+
 TEST(XlsxCell, EscapesWhatASpreadsheetWouldDecodeAndReadsBackAsWritten)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -72,6 +82,9 @@ TEST(XlsxCell, EscapesWhatASpreadsheetWouldDecodeAndReadsBackAsWritten)
         {"a\tb\nc", "a\tb\nc"},
         {"&<>\"'", "&amp;&lt;&gt;\"'"},
         {"Ёлка", "Ёлка"},
+        // Text that grows sevenfold, far past the room that its cell is given at first.
+        {std::string(5000, '\x01'), Repeated("_x0001_", 5000)},
+        {Repeated("a<\r_x0041_", 900), Repeated("a&lt;&#13;_x005F_x0041_", 900)},
     };
     for (const auto& [text, xml] : cases) {
         EXPECT_EQ(CellXml(text), xml) << text;

@@ -35,28 +35,31 @@ public:
     {
         if (!ok_ || deflateReset(&z_) != Z_OK || text.size() > std::numeric_limits<uInt>::max() / 2)
             throw Error(Error::Kind::OutOfMemory);
-        std::string out(deflateBound(&z_, static_cast<uLong>(text.size())) + 16, '\0');
+        // Into room kept from text to text, which is far more than most texts take once
+        // deflated: only what they take is copied out of it.
+        out_.resize(std::max<std::size_t>(out_.size(),
+                                          deflateBound(&z_, static_cast<uLong>(text.size())) + 16));
         z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
         z_.avail_in = static_cast<uInt>(text.size());
         std::size_t used = 0;
         for (;;) {
-            z_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-            z_.avail_out = static_cast<uInt>(out.size() - used);
+            z_.next_out = reinterpret_cast<Bytef*>(out_.data() + used);
+            z_.avail_out = static_cast<uInt>(out_.size() - used);
             const int result = deflate(&z_, flush);
-            used = out.size() - z_.avail_out;
+            used = out_.size() - z_.avail_out;
             if (result == Z_STREAM_ERROR)
                 throw Error(Error::Kind::OutOfMemory);
             if (z_.avail_out != 0 && (flush != Z_FINISH || result == Z_STREAM_END))
                 break;
-            out.resize(out.size() * 2);
+            out_.resize(out_.size() * 2);
         }
-        out.resize(used);
-        return out;
+        return out_.substr(0, used);
     }
 
 private:
     z_stream z_{};
     bool ok_;
+    std::string out_;
 };
 
 } // namespace
@@ -113,6 +116,8 @@ void ParallelDeflate::write(std::string_view text)
     }
     for (; text.size() >= segment_; text.remove_prefix(segment_))
         submit(std::string(text.substr(0, segment_)));
+    // Room for the whole segment at once, so that its text is not moved as it grows.
+    pending_.reserve(segment_);
     pending_.assign(text);
 }
 

@@ -4,11 +4,16 @@
 #include "tools/collect/sheet/parts.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -20,7 +25,8 @@ constexpr double kLineHeight = 15;    // points, a line of the default 11-point 
 constexpr double kMaxRowHeight = 409; // the most that a spreadsheet row may be
 constexpr std::size_t kMaxSheetName = 31;
 
-// The cell formats of styles.xml, by their places in it.
+// The cell formats of styles.xml, by their places in it. The first, which a cell that names none
+// takes, is the plain one too, so that most cells need not name it.
 constexpr std::string_view kHeaderStyle = "1";
 constexpr std::string_view kPlainStyle = "2";
 constexpr std::string_view kWrappedStyle = "3";
@@ -46,8 +52,10 @@ std::size_t LineCount(std::string_view text, double width, bool wrapped)
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::size_t characters = Utf8Length(text.substr(pos, end - pos));
-        lines += !wrapped || characters <= fits ? 1 : (characters + perLine - 1) / perLine;
+        // A line of no more bytes than fit has no more characters either.
+        const std::size_t characters =
+            wrapped && end - pos > fits ? Utf8Length(text.substr(pos, end - pos)) : 0;
+        lines += characters <= fits ? 1 : (characters + perLine - 1) / perLine;
         pos = end + 1;
     }
     return lines;
@@ -62,21 +70,19 @@ std::string Number(double value)
     return text;
 }
 
-// "A" to "Z", "AA" and on, appended to `out`.
-void AppendColumnName(std::string& out, std::size_t column)
+// "A" to "Z", "AA" and on, in `name`.
+std::string_view ColumnName(std::span<char, 8> name, std::size_t column)
 {
-    char name[8];
-    std::size_t first = sizeof name;
+    std::size_t first = name.size();
     for (std::size_t n = column + 1; n > 0 && first > 0; n = (n - 1) / 26)
         name[--first] = static_cast<char>('A' + (n - 1) % 26);
-    out.append(name + first, sizeof name - first);
+    return {name.data() + first, name.size() - first};
 }
 
 std::string ColumnName(std::size_t column)
 {
-    std::string name;
-    AppendColumnName(name, column);
-    return name;
+    char name[8];
+    return std::string(ColumnName(name, column));
 }
 
 // Whether `text` holds _xHHHH_ at `at`, which spreadsheet programs read as the character HHHH.
@@ -106,27 +112,43 @@ std::string_view Entity(char c)
     }
 }
 
+// The bytes that a cell's text cannot hold as they stand: markup, the control characters that
+// XML cannot carry or a reader would not keep, and an underscore, which may begin what reads like
+// a character escape. Every other byte, most of them, is copied as it is.
+constexpr std::array<bool, 256> kNotPlain = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 0x20; ++c)
+        table[c] = c != '\t' && c != '\n';
+    for (const char c : {'&', '<', '>', '_'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 // The text of a cell as the sheet holds it: a carriage return as a character reference, the other
 // control characters, which XML cannot carry at all, as _xHHHH_, the way spreadsheet programs
 // read them, and markup escaped. Text that reads like such an escape already has its underscore
-// escaped in turn, so that it shows as written. `Out` appends, or only counts what it would.
+// escaped in turn, so that it shows as written. `Out` appends, or only counts what it would; it
+// has room for the text as it stands, and is asked for more before each escape.
 template <class Out> void PutCellText(Out& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr std::size_t kAfterText = std::string_view("</t></is></c></row>").size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '_' && IsCharacterEscape(text, i)) {
-            out.append(text.substr(plain, i - plain));
-            plain = i + 1;
-            out.append("_x005F_");
-            continue;
-        }
-        if (c > '>' || (c >= 0x20 && c != '&' && c != '<' && c != '>') || c == '\t' || c == '\n')
+    for (std::size_t i = 0;; ++i) {
+        while (i < text.size() && !kNotPlain[bytes[i]])
+            ++i;
+        if (i == text.size())
+            break;
+        const unsigned char c = bytes[i];
+        if (c == '_' && !IsCharacterEscape(text, i))
             continue;
         out.append(text.substr(plain, i - plain));
         plain = i + 1;
-        if (const std::string_view entity = Entity(text[i]); !entity.empty()) {
+        out.reserve(7 + text.size() - plain + kAfterText);
+        if (c == '_') {
+            out.append("_x005F_");
+        } else if (const std::string_view entity = Entity(static_cast<char>(c)); !entity.empty()) {
             out.append(entity);
         } else if (c == '\r') {
             // Every reader of XML decodes a character reference, and keeps a CR that stands so,
@@ -140,13 +162,38 @@ template <class Out> void PutCellText(Out& out, std::string_view text)
     out.append(text.substr(plain));
 }
 
-struct Appender {
-    std::string& text;
-    void append(std::string_view part) { text += part; }
+// Appends to a text in place, in room that it is asked for before, so that a row's many small
+// parts cost a copy each and no call. The text is cut to what was written when it goes.
+class Appender {
+public:
+    explicit Appender(std::string& text) : text_(text), used_(text.size()) {}
+    ~Appender() { text_.resize(used_); }
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    void reserve(std::size_t bytes)
+    {
+        // A little more than asked, as a row asks for room cell by cell; the text's capacity
+        // grows in steps that double.
+        constexpr std::size_t kStep = 4096;
+        if (text_.size() - used_ < bytes)
+            text_.resize(used_ + std::max(bytes, kStep));
+    }
+    void append(std::string_view part)
+    {
+        assert(part.size() <= text_.size() - used_ && "room asked for before");
+        std::memcpy(text_.data() + used_, part.data(), part.size());
+        used_ += part.size();
+    }
+
+private:
+    std::string& text_;
+    std::size_t used_;
 };
 
 struct Counter {
     std::uint64_t bytes = 0;
+    void reserve(std::size_t) {}
     void append(std::string_view part) { bytes += part.size(); }
 };
 
@@ -239,16 +286,75 @@ std::vector<std::string_view> Views(const std::vector<std::string>& cells)
     return {cells.begin(), cells.end()};
 }
 
-// The tags around a cell's text but its reference, which come to this many bytes at most, with
-// its style and xml:space.
+// The tags of a cell at most: one that says its place, in the last column and row, its style and
+// xml:space.
 constexpr std::size_t kCellTags =
     std::string_view(
-        "<c r=\"\" s=\"3\" t=\"inlineStr\"><is><t xml:space=\"preserve\"></t></is></c>")
+        "<c r=\"XFD1048576\" s=\"3\" t=\"inlineStr\"><is><t xml:space=\"preserve\"></t></is></c>")
         .size();
-// Those of a row but its number, with the longest height.
-constexpr std::size_t kRowTags =
-    std::string_view("<row r=\"\" ht=\"409.0000000000000\" customHeight=\"1\"></row>").size();
-constexpr std::size_t kColumnNameLength = 3; // XFD, the last column
+
+// The height that a row's tag says at most, as Number writes it.
+const std::string kTallestRow = Number(kMaxRowHeight);
+
+// A row of the sheet, `height` as Number writes it, or empty for the default. A cell that follows
+// the one before it takes its place from it, as every reader of a sheet counts them: only the
+// first after a gap says where it stands. A cell in the style that the sheet gives by default,
+// that of most of them, says none. `Out` appends, or only counts what it would.
+template <class Out>
+void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& columns,
+            std::string_view height)
+{
+    constexpr std::size_t kRowTags = 64; // at most, but the height
+    char digits[24];
+    const std::string_view number(
+        digits,
+        static_cast<std::size_t>(std::to_chars(digits, std::end(digits), row + 1).ptr - digits));
+    out.reserve(kRowTags + height.size());
+    out.append("<row r=\"");
+    out.append(number);
+    if (!height.empty()) {
+        out.append("\" ht=\"");
+        out.append(height);
+        out.append("\" customHeight=\"1\">");
+    } else {
+        out.append("\">");
+    }
+    std::size_t next = 0; // the column of a cell that says none
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string_view text = cells[c];
+        if (text.empty())
+            continue;
+        if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
+            throw Error(Error::Kind::CellTooLong);
+        out.reserve(kCellTags + text.size() + kRowTags);
+        if (c != next) {
+            char name[8];
+            out.append("<c r=\"");
+            out.append(ColumnName(name, c));
+            out.append(number);
+            out.append("\"");
+        } else {
+            out.append("<c");
+        }
+        next = c + 1;
+        const bool header = row == 0;
+        // Blanks at either end stay only when the cell says so. A control character there
+        // but CR becomes _xHHHH_, which is none.
+        const bool blanks = IsBlank(text.front()) || IsBlank(text.back());
+        if (header || columns[c].multiline) {
+            out.append(" s=\"");
+            out.append(header ? kHeaderStyle : kWrappedStyle);
+            out.append(blanks ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                              : "\" t=\"inlineStr\"><is><t>");
+        } else {
+            out.append(blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                              : " t=\"inlineStr\"><is><t>");
+        }
+        PutCellText(out, text);
+        out.append("</t></is></c>");
+    }
+    out.append("</row>");
+}
 
 } // namespace
 
@@ -277,57 +383,29 @@ void AppendXlsxRow(std::string& out, std::size_t row, Cells cells,
                    const std::vector<Column>& columns, double height)
 {
     CheckRow(cells, columns.size());
-    const std::string number = std::to_string(row + 1);
-    out += "<row r=\"";
-    out += number;
-    if (height > 0) {
-        out += "\" ht=\"";
-        out += Number(height);
-        out += "\" customHeight=\"1";
-    }
-    out += "\">";
+    // The shortest text that reads back the same, as Number's.
+    char text[32];
+    const std::size_t length =
+        height > 0
+            ? static_cast<std::size_t>(std::to_chars(text, std::end(text), height).ptr - text)
+            : 0;
     Appender appender{out};
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        const std::string_view text = cells[c];
-        if (text.empty())
-            continue;
-        if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
-            throw Error(Error::Kind::CellTooLong);
-        out += "<c r=\"";
-        AppendColumnName(out, c);
-        out += number;
-        out += "\" s=\"";
-        out += row == 0 ? kHeaderStyle : columns[c].multiline ? kWrappedStyle : kPlainStyle;
-        out += "\" t=\"inlineStr\"><is><t";
-        // Blanks at either end stay only when the cell says so. A control character there
-        // but CR becomes _xHHHH_, which is none.
-        if (IsBlank(text.front()) || IsBlank(text.back()))
-            out += " xml:space=\"preserve\"";
-        out += '>';
-        PutCellText(appender, text);
-        out += "</t></is></c>";
-    }
-    out += "</row>";
+    PutRow(appender, row, cells, columns, std::string_view(text, length));
 }
 
-std::uint64_t XlsxRowBytes(std::size_t row, Cells cells)
+std::uint64_t XlsxRowBytes(std::size_t row, Cells cells, const std::vector<Column>& columns)
 {
-    const std::size_t digits = std::to_string(row + 1).size();
-    std::uint64_t bytes = kRowTags + digits;
-    for (const std::string_view text : cells) {
-        if (text.empty())
-            continue;
-        Counter counter;
-        PutCellText(counter, text);
-        bytes += kCellTags + kColumnNameLength + digits + counter.bytes;
-    }
-    return bytes;
+    CheckRow(cells, columns.size());
+    Counter counter;
+    PutRow(counter, row, cells, columns, kTallestRow);
+    return counter.bytes;
 }
 
-std::uint64_t XlsxCellBytesAtMost(std::size_t bytes)
+std::uint64_t XlsxTextGrowth(std::string_view text)
 {
-    // A byte becomes at most 7: a control character as _xHHHH_.
-    return kCellTags + kColumnNameLength + 7 + 7 * std::uint64_t{bytes};
+    Counter counter;
+    PutCellText(counter, text);
+    return counter.bytes - text.size();
 }
 
 XlsxBook::XlsxBook(const ByteSink& write, std::string_view sheetName, unsigned threads,

@@ -48,11 +48,15 @@ void AppendXlsxRow(std::string& out, std::size_t row, const std::vector<std::str
 
 // The most bytes that AppendXlsxRow appends for these cells, whatever the row's height: before a
 // sheet is written, what its rows take tells whether its archive needs ZIP64.
-std::uint64_t XlsxRowBytes(std::size_t row, Cells cells);
+std::uint64_t XlsxRowBytes(std::size_t row, Cells cells, const std::vector<Column>& columns);
 
-// What a cell of `text` in a multi-line column adds to its row's XML at most, however many
-// characters in it are replaced or escaped on the way.
-std::uint64_t XlsxCellBytesAtMost(std::size_t bytes);
+// What the escape of a character adds to it at most: a control character becomes _xHHHH_.
+inline constexpr std::size_t kXlsxEscapeGrowthAtMost = 6;
+
+// What the escapes of `text` in a cell add to its bytes in the sheet's XML: with what a cell's
+// text adds to one that was reckoned without it, what a row takes is reckoned before the text is
+// in one piece.
+std::uint64_t XlsxTextGrowth(std::string_view text);
 
 // A workbook written into a sink as its rows come, with no file of its own: the parts before
 // the sheet at once, the sheet deflated on many threads as its rows arrive, the rest at the end.
