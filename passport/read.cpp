@@ -290,7 +290,13 @@ public:
     explicit Lines(std::string_view text) : text_(text)
     {
         static_assert(kMaxPassportFileSize <= std::numeric_limits<std::uint32_t>::max());
-        starts_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        // Counted first, so that a file of millions of lines takes only what they need; the
+        // library's search for a byte goes faster than a loop over every byte.
+        std::size_t count = 1;
+        for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+             lf = text.find('\n', lf + 1))
+            ++count;
+        starts_.reserve(count);
         for (std::size_t pos = 0; pos < text.size();) {
             starts_.push_back(static_cast<std::uint32_t>(pos));
             const std::size_t lf = text.find('\n', pos);
@@ -300,6 +306,16 @@ public:
 
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
+    std::string_view text() const { return text_; }
+    // Where line `index` starts in the text.
+    std::size_t start(std::size_t index) const { return starts_[index]; }
+    // The line of the byte at `pos`, searched from line `from` on.
+    std::size_t lineOf(std::size_t pos, std::size_t from) const
+    {
+        while (from + 1 < starts_.size() && starts_[from + 1] <= pos)
+            ++from;
+        return from;
+    }
     Line back() const { return (*this)[size() - 1]; }
 
     Line operator[](std::size_t index) const
@@ -327,24 +343,50 @@ constexpr std::string_view kOtherLineEnds =
     "строки файла разделены не так, как в паспорте (LF без CR): возможно, его сохранил другой "
     "редактор"_cp1251;
 
-// Problems of single lines that do not touch the order of the entries.
+// The lines at which `byte` stands within a line's text, each line once, in order. A CR that ends
+// its line before the LF, or the last line of the file, is no part of the line's text. The text is
+// searched as a whole, not line by line: a passport has about sixty lines and no such byte.
+template <class Found> void EachLineWith(const Lines& lines, char byte, Found&& found)
+{
+    const std::string_view text = lines.text();
+    std::size_t line = 0;
+    std::size_t reported = kNone;
+    for (std::size_t pos = text.find(byte); pos != std::string_view::npos;
+         pos = text.find(byte, pos + 1)) {
+        if (byte == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n'))
+            continue;
+        line = lines.lineOf(pos, line);
+        if (line != reported)
+            found(line);
+        reported = line;
+    }
+}
+
+// Problems of single lines that do not touch the order of the entries. Those of one line come in
+// the order of the checks: a stray CR, then the byte 0x98, then the line ends of the file.
 void CheckLineEnds(const Lines& lines, bool checkByte98, Problems& problems)
 {
+    const std::string_view text = lines.text();
     std::size_t firstBareLf = kNone;
     std::size_t bareLfCount = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line line = lines[i];
-        if (line.bareLf) {
+        const std::size_t end = i + 1 < lines.size() ? lines.start(i + 1) : text.size();
+        // A line ends in LF but perhaps the last; a bare LF has no CR before it on its line.
+        if (text[end - 1] == '\n' && (end - 1 == lines.start(i) || text[end - 2] != '\r')) {
             if (firstBareLf == kNone)
                 firstBareLf = i;
             ++bareLfCount;
         }
-        if (line.text.find('\r') != std::string_view::npos)
-            problems.add(i, "в середине строки лишний знак конца строки (CR): возможно, файл "
-                            "правили в другом редакторе"_cp1251);
-        if (checkByte98 && line.text.find('\x98') != std::string_view::npos)
-            problems.add(i, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
-                            "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
+    }
+    EachLineWith(lines, '\r', [&](std::size_t line) {
+        problems.add(line, "в середине строки лишний знак конца строки (CR): возможно, файл "
+                           "правили в другом редакторе"_cp1251);
+    });
+    if (checkByte98) {
+        EachLineWith(lines, '\x98', [&](std::size_t line) {
+            problems.add(line, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
+                               "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
+        });
     }
     if (bareLfCount > 0) {
         std::string message(kOtherLineEnds);
@@ -414,8 +456,15 @@ std::optional<std::size_t> LabelOf(const Line& line)
 // line; a memo with a second possible end makes the file ambiguous.
 std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems& problems)
 {
+    // Most lines are told from a label by their first byte, before any line is made: a memo's
+    // label is sought on every line before the entries after it.
+    static_assert(std::ranges::none_of(kEntries, [](const Entry& e) { return e.label.empty(); }));
+    const std::string_view text = lines.text();
     const auto fits = [&](std::size_t line, std::size_t entry) {
-        return HasLabel(lines[line], entry) && (!strict || ValueIsWellFormed(lines[line], entry));
+        if (text[lines.start(line)] != Label(entry).front())
+            return false;
+        const Line whole = lines[line];
+        return HasLabel(whole, entry) && (!strict || ValueIsWellFormed(whole, entry));
     };
 
     // The lists one after the other in one buffer, so that a file costs one allocation for all
@@ -602,6 +651,24 @@ void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems
     }
 }
 
+// A result as a new one is, its texts emptied in place. Every field of the record is one of the
+// file's entries.
+void Reset(ReadResult& result)
+{
+    static const TPassport kEmpty;
+    for (const Entry& entry : kEntries) {
+        if (entry.text)
+            (result.passport.*entry.text).clear();
+        else if (entry.flag)
+            result.passport.*entry.flag = kEmpty.*entry.flag;
+    }
+    result.encoding = FileEncoding::Windows1251;
+    result.found.reset();
+    result.problems.clear();
+    result.omittedProblems = 0;
+    result.ambiguous = false;
+}
+
 } // namespace
 
 std::string FileTooLargeMessage()
@@ -613,16 +680,23 @@ std::string FileTooLargeMessage()
 ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
 {
     ReadResult result;
+    ReadPassport(bytes, keptProblems, result);
+    return result;
+}
+
+void ReadPassport(std::string_view bytes, std::size_t keptProblems, ReadResult& result)
+{
+    Reset(result);
     Problems problems(keptProblems);
     if (bytes.empty()) {
         problems.addForFile(std::string("файл пуст"_cp1251));
         problems.moveInto(result);
-        return result;
+        return;
     }
     if (bytes.size() > kMaxPassportFileSize) {
         problems.addForFile(FileTooLargeMessage());
         problems.moveInto(result);
-        return result;
+        return;
     }
 
     std::string converted;
@@ -631,7 +705,7 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
     if (lines.empty()) { // a byte-order mark and nothing else
         problems.addForFile(std::string("файл пуст"_cp1251));
         problems.moveInto(result);
-        return result;
+        return;
     }
     CheckLineEnds(lines, text.data() == bytes.data(), problems);
 
@@ -646,7 +720,7 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
         problems.addForFile(std::string("в файле нет ни одной строки паспорта: это не паспорт "
                                         "работы или он сохранён в другой кодировке"_cp1251));
         problems.moveInto(result);
-        return result;
+        return;
     }
     if (!layout)
         layout = WalkBrokenFile(lines, problems);
@@ -657,7 +731,6 @@ ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems)
                      std::string("последняя строка файла не закончена: возможно, файл "
                                  "оборван"_cp1251));
     problems.moveInto(result);
-    return result;
 }
 
 } // namespace passport

@@ -157,8 +157,12 @@ int AgainstTheFloors(const fs::path& work)
             for (int step = 0; step < kSteps; ++step) {
                 const int which = (round + step) % kSteps;
                 if (which < 2) {
-                    runs[which] =
-                        Collect(dir, work / (std::string("table.") + kFormats[which]), sets[c]);
+                    // The floor renames its table onto a name that is free, and so does the tool:
+                    // replacing the table of the round before would add the freeing of its
+                    // blocks, which the floor does not do.
+                    const fs::path table = work / (std::string("table.") + kFormats[which]);
+                    fs::remove(table);
+                    runs[which] = Collect(dir, table, sets[c]);
                 } else if (which < 4) {
                     const int k = which - 2;
                     OnCpus(sets[c], [&] {

@@ -3,9 +3,11 @@
 // readings, and a reading that fails or is stopped.
 #include "passport/file.h"
 #include "sample_passports.h"
+#include "scratch_directory.h"
 #include "tools/collect/collection.h"
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -189,6 +191,38 @@ TEST(Collection, FilesAreReadOnceWithinTheBudgetAndTheRestTwice)
             EXPECT_GT(once, counted.size() / 5) << c.what;
             EXPECT_LT(once, counted.size() / 2) << c.what;
         }
+    }
+}
+
+// Files on the disk, half of whose drafts the first reading keeps: a file that it does not keep
+// is read again and says that it changed when it did, and only then.
+TEST(Collection, AFileOnTheDiskThatIsReadAgainTellsWhetherItChanged)
+{
+    constexpr std::size_t kFiles = 300;
+    const testing::ScratchDirectory scratch;
+    const auto write = [](std::string_view title) {
+        for (std::size_t i = 0; i < kFiles; ++i) {
+            TPassport p = testing::SamplePassport(std::to_string(550000 + i));
+            p.Title = title;
+            std::ofstream(PassportFileName(p), std::ios::binary) << FormatPassportFile(p);
+        }
+    };
+    write("Модель"_cp1251);
+    const std::vector<std::string> arguments{"."};
+    const Inputs inputs = FindInputs(arguments);
+    ASSERT_EQ(inputs.files.size(), kFiles);
+    const InputSource source(inputs);
+    const std::size_t all = Collection(source, {0, false, SIZE_MAX}, 4).keptBytes();
+    for (const bool changed : {false, true}) {
+        Collection collection(source, {0, false, all / 2}, 4);
+        ASSERT_GT(collection.keptRows(), 0u);
+        ASSERT_LT(collection.keptRows(), kFiles);
+        if (changed)
+            write("Другая модель"_cp1251);
+        std::size_t saysChanged = 0;
+        for (const std::vector<std::string>& row : Stream(collection).rows)
+            saysChanged += row[kStatus].find("изменился") != std::string::npos;
+        EXPECT_EQ(saysChanged, changed ? kFiles - collection.keptRows() : 0) << changed;
     }
 }
 

@@ -154,9 +154,25 @@ TEST(BuildTable, CellsArePrintableAndTheStatusSaysWhereCharactersWereReplaced)
     p.Title = std::string("a\0b\x01\tc\x1F\x7F", 8);
     p.schname = "\x1B[2J";
     p.descr1 = "\r\n\t"; // a memo's line break, and a tab, stay
-    const std::vector files{CollectedFile{
+    std::vector files{CollectedFile{
         "in/\xFF\x01\xC2\x9B.txt", "550000.txt", ReadPassport(FormatPassportFile(p)), {}}};
+    // Names whose fault comes after letters that need no decoding, Latin and Cyrillic.
+    const struct {
+        std::string name;
+        std::string shown;
+    } names[] = {
+        {"папка/file\x1B[0m.txt", "папка/file\uFFFD[0m.txt"},
+        {"папка/документ\xD0.txt", "папка/документ\uFFFD.txt"},
+        {"папка/документ\x7F", "папка/документ\uFFFD"},
+    };
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const std::string id = std::to_string(550001 + i);
+        files.push_back(
+            {names[i].name, id + ".txt", ReadPassport(FormatPassportFile(SamplePassport(id))), {}});
+    }
     const Table table = BuildTable(files);
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(table.rows[1 + i][0], names[i].shown) << names[i].shown;
     const std::vector<std::string>& row = table.rows[0];
     EXPECT_EQ(row[ColumnOf(table, "Название работы:")], "a\uFFFDb\uFFFD\tc\uFFFD\uFFFD");
     EXPECT_EQ(row[ColumnOf(table, "Название образовательного учреждения:")], "\uFFFD[2J");

@@ -62,6 +62,32 @@ TEST(ReadPassport, ReadsWhatTheWriterWrote)
     EXPECT_EQ(result.passport, SamplePassport());
 }
 
+// One result read into again and again, as the collector reads its files, holds each time what
+// a new one would: nothing of the file before stays behind.
+TEST(ReadPassport, AResultReadIntoAgainIsAsNew)
+{
+    RandomPassports random(17);
+    const std::string files[] = {
+        FormatPassportFile(random.next()), "",
+        SampleFile().substr(0, 700),       ReplaceLine(SampleFile(), 5, "Раздел2:true\r\n"_cp1251),
+        Cp1251ToUtf8(SampleFile()),        "abc\r\ndef\r\n",
+        FormatPassportFile(random.next()),
+    };
+    ReadResult reused;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& bytes : files) {
+            ReadPassport(bytes, 1, reused);
+            const ReadResult fresh = ReadPassport(bytes, 1);
+            EXPECT_EQ(reused.passport, fresh.passport) << bytes.size();
+            EXPECT_EQ(reused.encoding, fresh.encoding) << bytes.size();
+            EXPECT_EQ(reused.found, fresh.found) << bytes.size();
+            EXPECT_EQ(reused.problems, fresh.problems) << bytes.size();
+            EXPECT_EQ(reused.omittedProblems, fresh.omittedProblems) << bytes.size();
+            EXPECT_EQ(reused.ambiguous, fresh.ambiguous) << bytes.size();
+        }
+    }
+}
+
 TEST(ReadPassport, RandomRecordsComeBackUnlessTheFileIsAmbiguous)
 {
     RandomPassports random(20240611);
@@ -241,6 +267,14 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
              return ReplaceLine(b, 14, std::string("Требования:"_cp1251) + "\x98\r\n");
          },
          {At(14, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один знак: файл "
+                 "повреждён или сохранён в другой кодировке"_cp1251)}},
+        {"a CR alone and a byte 0x98 on one line, each twice",
+         [](std::string b) {
+             return ReplaceLine(b, 14, std::string("Требования:a"_cp1251) + "\r\x98_\r\x98\r\n");
+         },
+         {At(14, "в середине строки лишний знак конца строки (CR): возможно, файл правили в "
+                 "другом редакторе"_cp1251),
+          At(14, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один знак: файл "
                  "повреждён или сохранён в другой кодировке"_cp1251)}},
     };
     for (const Malformed& c : cases) {

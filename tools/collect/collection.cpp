@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace passport::collect {
 
@@ -27,8 +28,13 @@ constexpr unsigned kLaterFiles = 3;
 
 // A thread takes this many files at a time, of one folder mostly, so that it opens the folder
 // once for them; in the second reading no more than the bytes below either, as the first reading
-// found them, unless a single file has more.
+// found them, unless a single file has more. The first reading leaves only a count behind a batch,
+// and so do rows whose taking costs little, a table's text, but for their bytes in flight: they
+// come in larger batches, so that the threads hand over less often, and the one thread that writes
+// the text, whose writes set the pace on many cores, makes fewer of them. Rows of a workbook come
+// in smaller ones, whose text waits to be deflated.
 constexpr std::size_t kBatchRows = 64;
+constexpr std::size_t kLargeBatchRows = 256;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 
 // What the files of one batch may have grown by in all since the first reading: a file that
@@ -53,13 +59,9 @@ constexpr std::size_t kReadingBudget = 2 * kMaxPassportFileSize * kMemoryPerFile
 // slow batch before them.
 constexpr std::size_t kFirstBatchesPerThread = 16;
 
-// What the allocator adds to a kept draft's own bytes: a block for the draft and one for its
-// cells, each with its header and rounding.
-constexpr std::size_t kKeptOverhead = 64;
-
 std::size_t Batches(std::size_t files)
 {
-    return (files + kBatchRows - 1) / kBatchRows;
+    return (files + kLargeBatchRows - 1) / kLargeBatchRows;
 }
 
 // Files read already, each given again as it is.
@@ -81,9 +83,20 @@ private:
 struct Collection::Worker {
     explicit Worker(pool::ByteBudget* budget) : context(budget) {}
 
-    // Gives back the memory of a large file's row once it is made.
+    // Gives back the memory of a large file's reading once its draft or facts are made: swapped
+    // with an empty one, not assigned one, as a string assigned an empty one keeps its buffer.
+    void releaseFile()
+    {
+        if (file.size >= kBudgetedFileSize) {
+            CollectedFile empty;
+            std::swap(file, empty);
+        }
+    }
+
+    // Gives back the memory of a large file's reading and row once they are made.
     void release()
     {
+        releaseFile();
         context.release();
         if (draft.cells.capacity() >= kBudgetedFileSize) {
             draft.cells.release();
@@ -92,8 +105,10 @@ struct Collection::Worker {
     }
 
     ReadContext context;
+    CollectedFile file;
     RowDraft draft;
     std::string status;
+    StatusBuffers statusBuffers;
     std::array<std::string_view, kColumns> views;
     std::vector<std::size_t> longest; // of the first reading
 };
@@ -101,6 +116,11 @@ struct Collection::Worker {
 CollectedFile InputSource::read(std::size_t index, ReadContext& context) const
 {
     return ReadInput(inputs_.files[index], inputs_.roots, kMaxListedProblems, context);
+}
+
+void InputSource::readInto(std::size_t index, ReadContext& context, CollectedFile& file) const
+{
+    ReadInput(inputs_.files[index], inputs_.roots, kMaxListedProblems, context, file);
 }
 
 unsigned ReadingThreads(std::size_t files)
@@ -121,7 +141,8 @@ std::size_t KeptRowsBudget()
 
 Collection::Collection(const FileSource& source, RowOptions options, unsigned threads)
     : source_(source), options_(options), threads_(std::max(threads, 1u)), budget_(kReadingBudget),
-      kept_(source.size()), facts_(firstReading()), shared_(facts_), problems_(facts_.size())
+      kept_(source.size(), threads_), facts_(firstReading()), shared_(facts_),
+      problems_(facts_.size())
 {
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
     for (std::size_t i = 0; i < facts_.size(); ++i)
@@ -190,19 +211,21 @@ std::vector<FileFacts> Collection::firstReading()
     for (unsigned t = 0; t < threads_; ++t) {
         workers.push_back(std::make_unique<Worker>(&budget_));
         workers.back()->longest = longest_;
+        workers.back()->context.fingerprintFrom = kBudgetedFileSize;
     }
     // The drafts kept, by their memory, for every thread to see; once they fill the budget, the
     // rest are read again, and a table of CSV makes no more drafts of them.
     std::atomic<std::size_t> kept{0};
     std::atomic<std::size_t> keptRows{0};
-    const auto keep = [&](std::size_t i, const RowDraft& draft) {
-        const std::size_t bytes = draft.footprint() + kKeptOverhead;
+    const auto keep = [&](std::size_t i, unsigned w, const RowDraft& draft) {
+        const std::size_t bytes = KeptDrafts::Footprint(draft);
         if (kept.fetch_add(bytes) + bytes > options_.keep) {
             kept -= bytes;
-            return;
+            return false;
         }
-        kept_[i] = std::make_unique<RowDraft>(draft);
+        kept_.keep(i, w, draft);
         ++keptRows;
+        return true;
     };
     Progress progress(files, "Прочитано файлов");
     std::size_t done = 0;
@@ -213,23 +236,28 @@ std::vector<FileFacts> Collection::firstReading()
         });
     for (std::size_t b = 0; b < Batches(files); ++b) {
         readers.submit([&, b](unsigned w) {
-            const std::size_t first = b * kBatchRows;
-            const std::size_t end = std::min(files, first + kBatchRows);
+            const std::size_t first = b * kLargeBatchRows;
+            const std::size_t end = std::min(files, first + kLargeBatchRows);
             Worker& worker = *workers[w];
             for (std::size_t i = first; i < end; ++i) {
-                CollectedFile file = source_.read(i, worker.context);
+                CollectedFile& file = worker.file;
+                source_.readInto(i, worker.context, file);
                 // A large file is read again rather than kept: a few of them would fill the
                 // budget that holds the drafts of thousands of others.
                 const bool keepable = file.size < kBudgetedFileSize && kept < options_.keep;
+                // Only a file read again needs the fingerprint of this reading.
+                if (!keepable)
+                    source_.fingerprint(file, worker.context);
                 if (options_.measure || options_.cellLimit > 0 || keepable) {
                     MakeDraft(i, file, options_, worker.draft);
                     facts[i] = FactsOf(worker.draft, options_, worker.longest);
-                    if (keepable)
-                        keep(i, worker.draft);
+                    if (keepable && !keep(i, w, worker.draft)) {
+                        source_.fingerprint(file, worker.context);
+                        facts[i].fingerprint = file.fingerprint;
+                    }
                 } else {
                     facts[i] = ExamineFile(file);
                 }
-                file = {};
                 worker.release();
             }
             return end - first;
@@ -253,6 +281,7 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
     // This thread takes the rows: when that takes a core of its own, one thread fewer makes
     // them. With one, it makes them itself.
     const unsigned helpers = threads_ == 1 ? 0 : taking == Taking::Little ? threads_ : threads_ - 1;
+    const std::size_t batchRows = taking == Taking::Little ? kLargeBatchRows : kBatchRows;
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned t = 0; t < std::max(helpers, 1u); ++t)
         workers.push_back(std::make_unique<Worker>(&budget_));
@@ -264,11 +293,13 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                 readers.cancel();
             else
                 progress.update(batch.end);
+            // The drafts of the rows taken are needed no more.
+            kept_.release(batch.end);
         },
         [](const RowBatch& batch) { return batch.text.size(); });
     for (std::size_t first = 0, end = 0; first < files && !readers.cancelled(); first = end) {
         std::size_t bytes = 0;
-        for (end = first; end < files && end - first < kBatchRows &&
+        for (end = first; end < files && end - first < batchRows &&
                           (end == first || bytes + facts_[end].size <= kBatchBytes);
              ++end)
             bytes += facts_[end].size;
@@ -281,21 +312,24 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                 ReadContext& context = worker.context;
                 std::size_t growth = kBatchGrowth;
                 for (std::size_t i = first; i < end; ++i) {
-                    // The draft of the first reading, or one of a reading now. Each goes once its
-                    // row is made.
-                    const std::unique_ptr<RowDraft> kept = std::move(kept_[i]);
-                    if (!kept) {
+                    // The draft of the first reading, or one of a reading now.
+                    DraftView draft;
+                    if (kept_.has(i)) {
+                        draft = kept_.take(i);
+                    } else {
                         const std::size_t before = facts_[i].size;
                         context.limit =
                             std::min<std::size_t>(kMaxPassportFileSize, before + growth);
-                        CollectedFile file = source_.read(i, context);
+                        CollectedFile& file = worker.file;
+                        source_.readInto(i, context, file);
                         growth -= std::min(growth, file.size - std::min(file.size, before));
                         MakeDraft(i, file, options_, worker.draft);
+                        worker.releaseFile();
+                        draft = ViewOf(worker.draft);
                     }
-                    const RowDraft& draft = kept ? *kept : worker.draft;
-                    problems_[i] =
-                        MakeStatus(i, draft, facts_[i], shared_, nameOf, options_, worker.status);
-                    ViewRow(draft.cells, worker.status, worker.views);
+                    problems_[i] = MakeStatus(i, draft, facts_[i], shared_, nameOf, options_,
+                                              worker.statusBuffers, worker.status);
+                    ViewRow(draft, worker.status, worker.views);
                     shape(worker.views, batch);
                     worker.release();
                 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tools/collect/inputs.h"
+#include "tools/collect/kept_drafts.h"
 #include "tools/collect/read_input.h"
 #include "tools/collect/table.h"
 
@@ -28,6 +29,14 @@ public:
     virtual const std::string& name(std::size_t index) const = 0;
     // Called once in each reading for each file, on any thread, with that thread's own context.
     virtual CollectedFile read(std::size_t index, ReadContext& context) const = 0;
+    // The same into `file`, which the thread reuses from one file to the next. A file smaller
+    // than `context.fingerprintFrom` may be left without its fingerprint, which fingerprint()
+    // then takes, before the thread's next reading.
+    virtual void readInto(std::size_t index, ReadContext& context, CollectedFile& file) const
+    {
+        file = read(index, context);
+    }
+    virtual void fingerprint(CollectedFile&, const ReadContext&) const {}
 };
 
 // The files of the command line, read from the disk each time.
@@ -37,6 +46,11 @@ public:
     std::size_t size() const override { return inputs_.files.size(); }
     const std::string& name(std::size_t index) const override { return inputs_.files[index].name; }
     CollectedFile read(std::size_t index, ReadContext& context) const override;
+    void readInto(std::size_t index, ReadContext& context, CollectedFile& file) const override;
+    void fingerprint(CollectedFile& file, const ReadContext& context) const override
+    {
+        TakeFingerprint(file, context);
+    }
 
 private:
     const Inputs& inputs_;
@@ -98,7 +112,7 @@ private:
     // Shared by the threads of both readings: large files wait for each other, small ones never.
     pool::ByteBudget budget_;
     std::vector<std::size_t> longest_;
-    std::vector<std::unique_ptr<RowDraft>> kept_; // of the first reading, by file
+    KeptDrafts kept_; // of the first reading
     std::size_t keptRows_ = 0;
     std::size_t keptBytes_ = 0;
     std::vector<FileFacts> facts_;

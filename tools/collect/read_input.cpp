@@ -29,36 +29,41 @@ std::string Failure(const char* what, SystemError error)
     return what + text;
 }
 
-CollectedFile Read(const InputFile& input, const std::vector<Handle>& roots,
-                   std::size_t keptProblems, ReadContext& context)
+// A file refused leaves `file.read` as it was: ReadInput empties it.
+void Read(const InputFile& input, const std::vector<Handle>& roots, std::size_t keptProblems,
+          ReadContext& context, CollectedFile& file)
 {
-    CollectedFile file{input.name, input.fileName(), {}, input.refusal};
+    file.name = input.name;
+    file.fileName = input.fileName();
+    file.refusal = input.refusal;
+    file.fingerprint = 0;
+    file.size = 0;
     if (!file.refusal.empty())
-        return file;
+        return;
 
     SystemError error;
     const Handle* folder = context.folders.folderOf(input, roots, error);
     if (folder == nullptr) {
         file.refusal = Failure("файл не удалось открыть: ", error);
-        return file;
+        return;
     }
     OpenedFile opened = OpenToRead(*folder, input.fileName());
     if (Failed(opened.error)) {
         file.refusal = Failure("файл не удалось открыть: ", opened.error);
-        return file;
+        return;
     }
     if (!opened.file) {
         file.refusal = NotAFileText(*folder, input.fileName(), opened.type);
-        return file;
+        return;
     }
     const bool again = context.limit < kMaxPassportFileSize;
     if (opened.size > kMaxPassportFileSize) {
         file.refusal = Cp1251ToUtf8(FileTooLargeMessage());
-        return file;
+        return;
     }
     if (opened.size > context.limit) {
         file.refusal = kGrewWhileCollected;
-        return file;
+        return;
     }
     context.admit(opened.size);
     // One byte more than may be read tells a file that has grown since it was looked at, which
@@ -69,20 +74,20 @@ CollectedFile Read(const InputFile& input, const std::vector<Handle>& roots,
     if (const SystemError failed = ReadUpTo(opened.file, context.limit + 1, bytes);
         Failed(failed)) {
         file.refusal = Failure("файл не удалось прочитать: ", failed);
-        return file;
+        return;
     }
     opened.file = Handle();
     if (again && bytes.size() > context.limit) {
         file.refusal = kGrewWhileCollected;
-        return file;
+        return;
     }
     file.size = bytes.size();
-    file.read = ReadPassport(bytes, keptProblems);
-    file.fingerprint = Fingerprint(file, bytes);
+    ReadPassport(bytes, keptProblems, file.read);
+    if (file.size >= context.fingerprintFrom)
+        file.fingerprint = Fingerprint(file, bytes);
     // A large file's bytes go as soon as they are read: its row needs the memory.
     if (bytes.capacity() >= kBudgetedFileSize)
         std::string().swap(bytes);
-    return file;
 }
 
 } // namespace
@@ -129,10 +134,27 @@ void ReadContext::release()
 CollectedFile ReadInput(const InputFile& input, const std::vector<Handle>& roots,
                         std::size_t keptProblems, ReadContext& context)
 {
-    CollectedFile file = Read(input, roots, keptProblems, context);
-    if (!file.refusal.empty())
-        file.fingerprint = Fingerprint(file, {});
+    CollectedFile file;
+    ReadInput(input, roots, keptProblems, context, file);
     return file;
+}
+
+void TakeFingerprint(CollectedFile& file, const ReadContext& context)
+{
+    if (file.refusal.empty() && file.size < context.fingerprintFrom)
+        file.fingerprint = Fingerprint(file, context.bytes);
+}
+
+void ReadInput(const InputFile& input, const std::vector<Handle>& roots, std::size_t keptProblems,
+               ReadContext& context, CollectedFile& file)
+{
+    Read(input, roots, keptProblems, context, file);
+    if (!file.refusal.empty()) {
+        // Nothing of the file was read, or what was is no reading of it.
+        file.read = {};
+        file.size = 0;
+        file.fingerprint = Fingerprint(file, {});
+    }
 }
 
 } // namespace passport::collect

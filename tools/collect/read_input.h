@@ -53,6 +53,9 @@ public:
     // The most bytes that the next reading may take. Less than a passport may have says that
     // the file was read before with fewer: one larger now grew since, and is not read again.
     std::size_t limit = kMaxPassportFileSize;
+    // Files smaller than this get no fingerprint from their reading: a reader that keeps what it
+    // found needs none, and takes one with TakeFingerprint for a file that it does not keep.
+    std::size_t fingerprintFrom = 0;
 
     // Takes the memory that a file of `size` bytes needs from the budget, waiting for it if
     // other threads hold it, after giving back what the file before held.
@@ -73,5 +76,11 @@ private:
 // of the file.
 CollectedFile ReadInput(const InputFile& input, const std::vector<Handle>& roots,
                         std::size_t keptProblems, ReadContext& context);
+// The same into `file`, which it replaces whole but whose buffers it reuses.
+void ReadInput(const InputFile& input, const std::vector<Handle>& roots, std::size_t keptProblems,
+               ReadContext& context, CollectedFile& file);
+
+// The fingerprint of `file`, read last with `context`, when its reading left it out.
+void TakeFingerprint(CollectedFile& file, const ReadContext& context);
 
 } // namespace passport::collect

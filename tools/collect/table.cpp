@@ -33,11 +33,13 @@ constexpr bool IsControl(char32_t c)
 
 // What a byte of Windows-1251 becomes in a cell: its UTF-8, or U+FFFD for a control character,
 // 0x98 among them, which stands for U+0098.
+// Four bytes, so that a cell's letters are copied four bytes at a time whatever their length.
 struct CellByte {
     char utf8[3] = {};
-    std::uint8_t length = 0;
-    bool replaced = false;
+    std::uint8_t length : 7 = 0;
+    bool replaced : 1 = false;
 };
+static_assert(sizeof(CellByte) == 4);
 
 constexpr std::array<CellByte, 256> kCellBytes = [] {
     std::array<CellByte, 256> table{};
@@ -74,13 +76,14 @@ bool HasControlByte(std::string_view cp1251)
 // Appends a field of the file as a cell shows it: in UTF-8, a memo's lines, which the file joins
 // by CR LF, broken at LF alone, as a spreadsheet cell breaks them, and each control character as
 // U+FFFD. Says whether it replaced any. The bytes are converted a piece at a time into a buffer
-// on the stack, three bytes for each at most, and each piece appended at once: most of a
-// passport's letters are Cyrillic, and appending each of them on its own would cost more than
-// converting it.
+// on the stack, three bytes for each at most and a fourth that the next overwrites, and each piece
+// appended at once: most of a passport's letters are Cyrillic, and appending each of them on its
+// own would cost more than converting it. Every byte but CR takes the same steps, with no branch
+// between Latin and Cyrillic letters, which alternate at every space.
 bool AppendCellText(std::string& out, std::string_view cp1251)
 {
     constexpr std::size_t kPiece = 1024;
-    char buffer[3 * kPiece];
+    char buffer[3 * kPiece + 1];
     bool replaced = false;
     const std::size_t size = cp1251.size();
     for (std::size_t first = 0; first < size; first += kPiece) {
@@ -88,21 +91,49 @@ bool AppendCellText(std::string& out, std::string_view cp1251)
         char* to = buffer;
         for (std::size_t i = first; i < end; ++i) {
             const auto byte = static_cast<unsigned char>(cp1251[i]);
-            if (byte >= 0x20 && byte < 0x7F) {
-                *to++ = static_cast<char>(byte);
-                continue;
-            }
             // A CR LF pair may straddle two pieces: the next byte is the field's, not the piece's.
             if (byte == '\r' && i + 1 < size && cp1251[i + 1] == '\n')
                 continue;
             const CellByte& cell = kCellBytes[byte];
-            std::memcpy(to, cell.utf8, sizeof cell.utf8);
+            std::memcpy(to, &cell, sizeof cell);
             to += cell.length;
-            replaced = replaced || cell.replaced;
+            replaced |= cell.replaced;
         }
         out.append(buffer, static_cast<std::size_t>(to - buffer));
     }
     return replaced;
+}
+
+// The bytes at the front of `utf8` that are printable ASCII or Cyrillic letters of U+0400 to
+// U+047F, which need no decoding: most of a status's text. Eight ASCII bytes are told at once.
+std::size_t PlainPrefix(std::string_view utf8)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (pos + 8 <= utf8.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, utf8.data() + pos, sizeof word);
+            // Some byte is below 0x20, or above 0x7E.
+            const std::uint64_t below = (word - 0x20 * kOnes) & ~word;
+            const std::uint64_t above = (word + (0x7F - 0x7E) * kOnes) | word;
+            if (((below | above) & kHighs) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++pos;
+        } else if ((byte == 0xD0 || byte == 0xD1) && pos + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[pos + 1]) & 0xC0) == 0x80) {
+            pos += 2;
+        } else {
+            break;
+        }
+    }
+    return pos;
 }
 
 // Well-formed UTF-8 with no control character but tab, LF and CR; each malformed sequence and
@@ -110,7 +141,7 @@ bool AppendCellText(std::string& out, std::string_view cp1251)
 // scanned.
 void MakePrintable(std::string& utf8)
 {
-    std::size_t pos = 0;
+    std::size_t pos = PlainPrefix(utf8);
     while (pos < utf8.size()) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte < 0x7F && !IsControl(byte)) {
@@ -222,12 +253,12 @@ std::optional<std::int32_t> IdentifierOf(const ReadResult& read)
     return read.found.test(kIdEntry) ? ParseIdentifier(read.passport.ID) : std::nullopt;
 }
 
-// `identifier` is the text of the file's own identifier cell.
-std::string SharedMessage(std::string_view identifier, const std::vector<std::size_t>& group,
-                          std::size_t self, const NameOf& nameOf)
+// `identifier` is the text of the file's own identifier cell; the message goes into `message`.
+void MakeSharedMessage(std::string_view identifier, const std::vector<std::size_t>& group,
+                       std::size_t self, const NameOf& nameOf, std::string& message)
 {
     const std::size_t others = group.size() - 1;
-    std::string message = "тот же идентификатор (";
+    message = "тот же идентификатор (";
     message += identifier;
     message += others == 1 ? "), что в файле " : "), что в файлах ";
     std::size_t listed = 0;
@@ -240,9 +271,10 @@ std::string SharedMessage(std::string_view identifier, const std::vector<std::si
             message += ", ";
         message += nameOf(other);
     }
-    if (others > kMaxListedNames)
-        message += " и ещё " + std::to_string(others - kMaxListedNames);
-    return message;
+    if (others > kMaxListedNames) {
+        message += " и ещё ";
+        message += std::to_string(others - kMaxListedNames);
+    }
 }
 
 std::string CutMessage(std::size_t column, std::size_t cellLimit)
@@ -324,27 +356,27 @@ std::vector<Column> MakeColumns()
 Status Status::Measuring(StatusLength length)
 {
     Status status(true);
-    status.keepLines_ = false;
-    status.count_ = length.count;
-    status.listed_ = length.listed;
-    status.longest_ = length.longest;
-    status.bytes_ = length.bytes;
-    status.more_ = length.count - length.listed;
+    status.counts_.keepLines = false;
+    status.counts_.count = length.count;
+    status.counts_.listed = length.listed;
+    status.counts_.longest = length.longest;
+    status.counts_.bytes = length.bytes;
+    status.counts_.more = length.count - length.listed;
     return status;
 }
 
 void Status::add(std::string_view problem)
 {
-    ++count_;
-    if (more_ > 0 || listed_ == kMaxListedProblems) {
-        ++more_;
+    ++counts_.count;
+    if (counts_.more > 0 || counts_.listed == kMaxListedProblems) {
+        ++counts_.more;
         return;
     }
-    ++listed_;
-    bytes_ += problem.size();
-    if (measure_)
-        longest_ = std::max(longest_, MeasuredLongestLine(problem));
-    if (keepLines_) {
+    ++counts_.listed;
+    counts_.bytes += problem.size();
+    if (counts_.measure)
+        counts_.longest = std::max(counts_.longest, MeasuredLongestLine(problem));
+    if (counts_.keepLines) {
         if (!lines_.empty())
             lines_ += '\n';
         lines_ += problem;
@@ -353,19 +385,19 @@ void Status::add(std::string_view problem)
 
 void Status::addUnlisted(std::size_t count)
 {
-    count_ += count;
-    more_ += count;
+    counts_.count += count;
+    counts_.more += count;
 }
 
 void Status::appendText(std::string& out) const
 {
-    if (count_ == 0) {
+    if (counts_.count == 0) {
         out += kStatusOk;
         return;
     }
     out += lines_;
-    if (more_ > 0) {
-        if (listed_ > 0)
+    if (counts_.more > 0) {
+        if (counts_.listed > 0)
             out += '\n';
         out += moreLine();
     }
@@ -373,21 +405,29 @@ void Status::appendText(std::string& out) const
 
 std::size_t Status::longestLine() const
 {
-    if (count_ == 0)
+    if (counts_.count == 0)
         return kStatusOk.size();
-    return more_ == 0 ? longest_ : std::max(longest_, MeasuredLongestLine(moreLine()));
+    return counts_.more == 0 ? counts_.longest
+                             : std::max(counts_.longest, MeasuredLongestLine(moreLine()));
 }
 
 std::size_t Status::textBytes() const
 {
-    if (count_ == 0)
+    if (counts_.count == 0)
         return kStatusOk.size();
-    return bytes_ + (listed_ > 0 ? listed_ - 1 : 0) + (more_ > 0 ? moreLine().size() + 1 : 0);
+    return counts_.bytes + (counts_.listed > 0 ? counts_.listed - 1 : 0) +
+           (counts_.more > 0 ? moreLine().size() + 1 : 0);
 }
 
 std::string Status::moreLine() const
 {
-    return "и ещё " + ProblemCount(more_);
+    return "и ещё " + ProblemCount(counts_.more);
+}
+
+void Status::assign(const Counts& counts, std::string_view lines)
+{
+    counts_ = counts;
+    lines_.assign(lines);
 }
 
 void RowCells::clear()
@@ -446,7 +486,7 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
         own.clear();
         draft.own.appendText(own);
         std::array<std::string_view, kColumns> views;
-        ViewRow(draft.cells, own, views);
+        ViewRow(ViewOf(draft), own, views);
         draft.sheetBytes = sheet::XlsxRowBytes(index + 1, views, TableColumns());
     }
 }
@@ -513,25 +553,41 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
 {
     Status status = Status::Measuring(facts.status);
     // The identifier's cell holds no line break, so its length alone tells the message's lines.
-    if (const std::vector<std::size_t>* group = shared.group(index))
-        status.add(SharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf));
+    if (const std::vector<std::size_t>* group = shared.group(index)) {
+        std::string message;
+        MakeSharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf, message);
+        status.add(message);
+    }
     AddCellMessages(facts.cutColumns, facts.replacedColumns, options.cellLimit, status);
     // A file read again may find that it changed, which the status says besides.
     bytes = status.textBytes() + 1 + kChangedWhileCollected.size();
     return status.longestLine();
 }
 
-bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first,
+DraftView ViewOf(const RowDraft& draft)
+{
+    return {draft.cells.all(),  draft.cells.ends(), draft.own.lines(),
+            draft.own.counts(), draft.identifier,   draft.cut,
+            draft.replaced,     draft.fingerprint,  draft.grew};
+}
+
+bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
                 const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                std::string& text)
+                StatusBuffers& buffers, std::string& text)
 {
     const bool changed = draft.fingerprint != first.fingerprint;
-    Status status = draft.own;
+    // The lines are only listed now: they were measured in the first reading.
+    Status& status = buffers.status;
+    Status::Counts counts = draft.own;
+    counts.measure = false;
+    status.assign(counts, draft.ownLines);
     // The files of the same number were found in the first reading: they still are when this one
     // gives the same number.
     const std::vector<std::size_t>* group = shared.group(index);
-    if (group != nullptr && (!changed || draft.identifier == first.identifier))
-        status.add(SharedMessage(draft.cells[kIdColumn], *group, index, nameOf));
+    if (group != nullptr && (!changed || draft.identifier == first.identifier)) {
+        MakeSharedMessage(draft.cell(kIdColumn), *group, index, nameOf, buffers.message);
+        status.add(buffers.message);
+    }
     AddCellMessages(draft.cut, draft.replaced, options.cellLimit, status);
     // A file that grew says that it changed already.
     if (changed && !draft.grew)
@@ -544,11 +600,11 @@ bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first
     return !status.empty();
 }
 
-void ViewRow(const RowCells& cells, std::string_view status,
+void ViewRow(const DraftView& draft, std::string_view status,
              std::array<std::string_view, kColumns>& views)
 {
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        views[c] = c == kStatusColumn ? status : cells[c];
+    for (std::size_t c = 0; c < draft.ends.size(); ++c)
+        views[c] = c == kStatusColumn ? status : draft.cell(c);
 }
 
 } // namespace passport::collect

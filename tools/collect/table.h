@@ -91,32 +91,43 @@ struct StatusLength {
 // measure them too.
 class Status {
 public:
-    explicit Status(bool measure = false) : measure_(measure) {}
+    explicit Status(bool measure = false) { counts_.measure = measure; }
     static Status Measuring(StatusLength length = {});
+
+    // What a status holds besides its lines, so that it can be kept apart from them and made
+    // again from both.
+    struct Counts {
+        std::size_t count = 0;
+        std::size_t listed = 0;
+        std::size_t more = 0;
+        std::size_t longest = 0;
+        std::size_t bytes = 0;
+        bool measure = false;
+        bool keepLines = true;
+    };
+    const Counts& counts() const { return counts_; }
+    std::string_view lines() const { return lines_; }
+    // Becomes the status of `counts` and `lines`, in the buffer of its own lines.
+    void assign(const Counts& counts, std::string_view lines);
 
     void add(std::string_view problem);
     void addUnlisted(std::size_t count);
-    bool empty() const { return count_ == 0; }
-    StatusLength length() const { return {count_, listed_, longest_, bytes_}; }
+    bool empty() const { return counts_.count == 0; }
+    StatusLength length() const
+    {
+        return {counts_.count, counts_.listed, counts_.longest, counts_.bytes};
+    }
     // "OK", or the lines and the count of the rest, appended to `out`.
     void appendText(std::string& out) const;
     std::size_t longestLine() const;
     // The bytes of its text.
     std::size_t textBytes() const;
-    // The memory that a copy holds.
-    std::size_t footprint() const { return sizeof *this + (lines_.empty() ? 0 : lines_.size()); }
 
 private:
     std::string moreLine() const;
 
     std::string lines_; // one after the other, each after a line feed but the first
-    std::size_t count_ = 0;
-    std::size_t listed_ = 0;
-    std::size_t more_ = 0;
-    std::size_t longest_ = 0;
-    std::size_t bytes_ = 0;
-    bool measure_ = false;
-    bool keepLines_ = true;
+    Counts counts_;
 };
 
 // The cells of a row in one buffer, which a thread fills again for every file it reads, so that
@@ -138,8 +149,9 @@ public:
         text_ += cell;
         close();
     }
-    // The memory that a copy holds.
-    std::size_t footprint() const { return sizeof *this + text_.size(); }
+    // All the cells' text one after the other, and where each cell ends in it.
+    std::string_view all() const { return text_; }
+    std::span<const std::uint32_t> ends() const { return {ends_.data(), count_}; }
     // What the buffer holds, whatever its text now.
     std::size_t capacity() const { return text_.capacity(); }
     // Gives the buffer's memory back.
@@ -164,9 +176,29 @@ struct RowDraft {
     // What the row takes in a workbook, with an empty status, at most; with
     // RowOptions::measure only.
     std::uint64_t sheetBytes = 0;
-
-    std::size_t footprint() const { return sizeof *this + cells.footprint() + own.footprint(); }
 };
+
+// What a row's status and cells are made of in the second pass: a draft as a reading made it, or
+// as the first reading kept it, seen where it lies.
+struct DraftView {
+    std::string_view text;               // the cells one after the other
+    std::span<const std::uint32_t> ends; // where each cell ends in it
+    std::string_view ownLines;           // of the problems of the file itself
+    Status::Counts own;
+    std::optional<std::int32_t> identifier;
+    std::uint64_t cut = 0;
+    std::uint64_t replaced = 0;
+    std::size_t fingerprint = 0;
+    bool grew = false;
+
+    std::string_view cell(std::size_t c) const
+    {
+        const std::size_t begin = c == 0 ? 0 : ends[c - 1];
+        return text.substr(begin, ends[c] - begin);
+    }
+};
+
+DraftView ViewOf(const RowDraft& draft);
 
 // What the first reading of a file leaves for the rows.
 struct FileFacts {
@@ -232,15 +264,20 @@ std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
 // identifiers that other files share as numbers, and the cells that the table does not show as
 // the file has them. A draft of a second reading that reads otherwise than the first (`first`)
 // says that the file changed. Returns whether the status lists any problem.
-bool MakeStatus(std::size_t index, const RowDraft& draft, const FileFacts& first,
+// What making a status reuses from one row to the next.
+struct StatusBuffers {
+    Status status;
+    std::string message;
+};
+bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
                 const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                std::string& status);
+                StatusBuffers& buffers, std::string& status);
 
 // A row's cells as the writers take them, the status among them.
 using RowView = std::span<const std::string_view>;
 
-// `cells` with `status` in its place, into `views`.
-void ViewRow(const RowCells& cells, std::string_view status,
+// The cells of `draft` with `status` in its place, into `views`.
+void ViewRow(const DraftView& draft, std::string_view status,
              std::array<std::string_view, kColumns>& views);
 
 } // namespace passport::collect

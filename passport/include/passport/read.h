@@ -84,4 +84,8 @@ std::string FileTooLargeMessage();
 // `keptProblems` in line order are kept and the rest only counted.
 ReadResult ReadPassport(std::string_view bytes, std::size_t keptProblems = kAllProblems);
 
+// The same into `result`, which it replaces whole but whose buffers it reuses, so that a reader of
+// many files allocates little for each.
+void ReadPassport(std::string_view bytes, std::size_t keptProblems, ReadResult& result);
+
 } // namespace passport

@@ -51,6 +51,22 @@ TEST(FormatCsv, NeutralisesFormulasAndQuotesForTheDelimiter)
         EXPECT_EQ(CellAsCsv(c.cell, c.delimiter), c.csv) << c.cell << " with " << c.delimiter;
 }
 
+// A long cell is quoted for one such byte wherever it stands in it, and only for such a byte.
+TEST(FormatCsv, QuotesALongCellForOneByteAnywhere)
+{
+    const std::string letters = "абвгдежзийклмнопрстуфхцчшщъыьэюя"; // 64 bytes, none of them ASCII
+    for (const auto& [byte, delimiter] :
+         {std::pair{',', ','}, {'"', ','}, {'\n', ','}, {'\r', ';'}, {';', ';'}}) {
+        for (std::size_t at = 0; at < letters.size(); ++at) {
+            std::string cell = letters;
+            cell[at] = byte;
+            EXPECT_EQ(CellAsCsv(cell, delimiter).front(), '"') << int(byte) << " at " << at;
+        }
+    }
+    EXPECT_EQ(CellAsCsv(letters + ";", ','), letters + ";\r\n");
+    EXPECT_EQ(CellAsCsv(letters + ",", ';'), letters + ",\r\n");
+}
+
 TEST(FormatCsv, SeparatesCellsByTheDelimiter)
 {
     const std::vector<Column> columns{{"A", false}, {"B", false}};

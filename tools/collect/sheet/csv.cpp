@@ -1,7 +1,13 @@
 #include "tools/collect/sheet/csv.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sheet {
 
@@ -44,6 +50,29 @@ std::size_t LeadingBlank(std::string_view text)
     return 0;
 }
 
+// What a byte may be to a cell's text, one bit each.
+enum ByteClass : unsigned char {
+    kFormulaStart = 1, // begins a formula
+    kBlankStart = 2,   // may begin a blank
+    kQuoted = 4,       // makes the field quoted, beside the delimiter
+};
+
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : kFormulaStarts)
+        classes[static_cast<unsigned char>(c)] |= kFormulaStart;
+    for (const char c : std::string_view(" \t\n\r\xC2\xE2\xE3\xEF"))
+        classes[static_cast<unsigned char>(c)] |= kBlankStart;
+    for (const char c : std::string_view("\"\r\n"))
+        classes[static_cast<unsigned char>(c)] |= kQuoted;
+    return classes;
+}();
+
+unsigned char ClassOf(char c)
+{
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
 // Whether a spreadsheet would take the cell for a formula: it begins with a formula's first
 // character, before or after blanks.
 bool IsFormula(std::string_view field)
@@ -51,22 +80,63 @@ bool IsFormula(std::string_view field)
     for (;;) {
         if (field.empty())
             return false;
-        if (kFormulaStarts.find(field.front()) != std::string_view::npos)
+        const unsigned char first = ClassOf(field.front());
+        if ((first & kFormulaStart) != 0)
             return true;
-        const std::size_t blank = LeadingBlank(field);
+        const std::size_t blank = (first & kBlankStart) != 0 ? LeadingBlank(field) : 0;
         if (blank == 0)
             return false;
         field.remove_prefix(blank);
     }
 }
 
+// A byte of 0x80 where `word` has a zero byte, and 0 elsewhere: only a byte that is 0 keeps its
+// high bit clear when 0x7F is added to its low bits and is not set itself.
+std::uint64_t ZeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
+    return ~(((word & kLow) + kLow) | word | kLow);
+}
+
+// Whether the field holds the delimiter, a quote or a line break: sixteen or eight bytes at a
+// time, as most fields hold none of them.
+bool NeedsQuotes(std::string_view field, char delimiter)
+{
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    const __m128i delimiters = _mm_set1_epi8(delimiter);
+    const __m128i quotes = _mm_set1_epi8('"');
+    const __m128i feeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    for (; pos + 16 <= field.size(); pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + pos));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiters), _mm_cmpeq_epi8(bytes, quotes)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, feeds), _mm_cmpeq_epi8(bytes, returns)));
+        if (_mm_movemask_epi8(found) != 0)
+            return true;
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    for (; pos + 8 <= field.size(); pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, field.data() + pos, sizeof word);
+        if ((ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(delimiter))) |
+             ZeroBytes(word ^ (kOnes * '"')) | ZeroBytes(word ^ (kOnes * '\n')) |
+             ZeroBytes(word ^ (kOnes * '\r'))) != 0)
+            return true;
+    }
+    for (const char c : field.substr(pos)) {
+        if ((ClassOf(c) & kQuoted) != 0 || c == delimiter)
+            return true;
+    }
+    return false;
+}
+
 void AppendField(std::string& out, std::string_view field, char delimiter)
 {
     const bool formula = IsFormula(field);
-    const bool quoted = std::any_of(field.begin(), field.end(), [delimiter](char c) {
-        return c == delimiter || c == '"' || c == '\r' || c == '\n';
-    });
-    if (!quoted) {
+    if (!NeedsQuotes(field, delimiter)) {
         if (formula)
             out += '\'';
         out += field;
