@@ -26,6 +26,7 @@ namespace {
 // once framed costs would gain nothing: past this the window is shown as it is and fitted once
 // framed.
 constexpr std::chrono::milliseconds kAnswerWait{50};
+std::chrono::milliseconds answerWait = kAnswerWait; // asked and taken on the GUI thread
 constexpr std::chrono::microseconds kPoll{200};
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -153,7 +154,7 @@ std::optional<QMargins> FrameQuestion::answer()
 {
     if (!asked_)
         return known_;
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    const auto deadline = std::chrono::steady_clock::now() + answerWait;
     for (;;) {
         if (const std::optional<QMargins> frame = asked_->server.extents(asked_->window))
             return frame;
@@ -163,11 +164,18 @@ std::optional<QMargins> FrameQuestion::answer()
     }
 }
 
+void FrameQuestion::setAnswerWait(std::chrono::milliseconds wait)
+{
+    answerWait = wait;
+}
+
 #else
 
 struct FrameQuestion::Asked {};
 
 FrameQuestion::FrameQuestion(QWidget&) {}
+
+void FrameQuestion::setAnswerWait(std::chrono::milliseconds) {}
 
 FrameQuestion::~FrameQuestion() = default;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMargins>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -23,9 +24,14 @@ public:
 
     // None without a window manager; with one, the frame it named on being asked for the
     // window's frame extents. Nothing where that is not known beforehand: the window system is
-    // not X11, the window manager takes no such question, or it has not answered within 50 ms of
-    // this call.
+    // not X11, the window manager takes no such question, or it has not answered within the
+    // answer wait (50 ms) of this call.
     std::optional<QMargins> answer();
+
+    // How long answer() waits for the window manager, for every question after this call. A
+    // window shown without the answer is fitted once framed; a test of the window opening at its
+    // fitted size must not depend on how loaded the machine is, and waits longer.
+    static void setAnswerWait(std::chrono::milliseconds wait);
 
 private:
     struct Asked;

@@ -3,6 +3,7 @@
 // ("x,y,width,height") is where the frame must open on the screen that the platform gives;
 // unset, it is the designed frame.
 #include "form/windowframe.h"
+#include "frameextents.h"
 #include "shell/designedwindow.h"
 #include "shell/windowfont.h"
 #include "shell_test_main.h"
@@ -422,6 +423,9 @@ void DesignedWindowTest::opensAtItsFittedSize()
 {
     if (!X11Connection())
         QSKIP("the frame is told beforehand only on X11");
+    // The window manager answers in milliseconds, but a loaded machine may take it past the
+    // program's own wait: this test is of what the window does with the answer.
+    shell::FrameQuestion::setAnswerWait(std::chrono::seconds(10));
     CoveredWindow window;
     window.winId();
     ExposeWatch watch;
