@@ -130,17 +130,21 @@ private:
     Counts counts_;
 };
 
+// Cell `c` of cells kept one after the other in `text`, each ending where `ends` says.
+inline std::string_view CellOf(std::string_view text, std::span<const std::uint32_t> ends,
+                               std::size_t c)
+{
+    const std::size_t begin = c == 0 ? 0 : ends[c - 1];
+    return text.substr(begin, ends[c] - begin);
+}
+
 // The cells of a row in one buffer, which a thread fills again for every file it reads, so that
 // a row costs no allocation of its own; a copy takes one.
 class RowCells {
 public:
     void clear();
     std::size_t size() const { return count_; }
-    std::string_view operator[](std::size_t c) const
-    {
-        const std::size_t begin = c == 0 ? 0 : ends_[c - 1];
-        return std::string_view(text_).substr(begin, ends_[c] - begin);
-    }
+    std::string_view operator[](std::size_t c) const { return CellOf(text_, ends_, c); }
     // The next cell is what is appended to text() until close().
     std::string& text() { return text_; }
     void close() { ends_[count_++] = static_cast<std::uint32_t>(text_.size()); }
@@ -191,11 +195,7 @@ struct DraftView {
     std::size_t fingerprint = 0;
     bool grew = false;
 
-    std::string_view cell(std::size_t c) const
-    {
-        const std::size_t begin = c == 0 ? 0 : ends[c - 1];
-        return text.substr(begin, ends[c] - begin);
-    }
+    std::string_view cell(std::size_t c) const { return CellOf(text, ends, c); }
 };
 
 DraftView ViewOf(const RowDraft& draft);
