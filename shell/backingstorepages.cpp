@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <sys/mman.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace shell {
@@ -26,23 +25,14 @@ BackingStorePages::BackingStorePages(QWidget& window)
     const auto first = reinterpret_cast<std::uintptr_t>(image->constBits()) / page * page;
     const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) +
                      static_cast<std::uintptr_t>(image->sizeInBytes());
-    try {
-        // Made writable as a write would make them, without writing: the paint may already be
-        // drawing into the pages made first.
-        thread_ = std::thread([first, end] {
-            madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-        });
-    } catch (const std::system_error&) {
-    }
+    // Made writable as a write would make them, without writing: the paint may already be
+    // drawing into the pages made first.
+    thread_ = BesideThread([first, end] {
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    });
 #else
     static_cast<void>(window);
 #endif
-}
-
-BackingStorePages::~BackingStorePages()
-{
-    if (thread_.joinable())
-        thread_.join();
 }
 
 } // namespace shell

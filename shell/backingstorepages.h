@@ -1,7 +1,7 @@
 // The memory of a window's backing store made ready before the window's first paint.
 #pragma once
 
-#include <thread>
+#include "besidethread.h"
 
 class QWidget;
 
@@ -16,14 +16,11 @@ class BackingStorePages {
 public:
     // Sizes the backing store of the top-level `window` for the window's present size and starts
     // making its pages. For a window about to be shown at its final size.
+    // Destroyed, it waits for the pages to be made.
     explicit BackingStorePages(QWidget& window);
-    // Waits for the pages to be made.
-    ~BackingStorePages();
-    BackingStorePages(const BackingStorePages&) = delete;
-    BackingStorePages& operator=(const BackingStorePages&) = delete;
 
 private:
-    std::thread thread_;
+    BesideThread thread_;
 };
 
 } // namespace shell

@@ -1,7 +1,6 @@
 #include "fontwarmup.h"
 
 #include <fontconfig/fontconfig.h>
-#include <system_error>
 
 namespace shell {
 
@@ -14,14 +13,11 @@ FontWarmUp* current = nullptr;
 
 FontWarmUp::FontWarmUp()
 {
-    try {
-        // Fontconfig keeps one configuration for the process: Qt's font database takes the one
-        // loaded here. Two threads loading it at once would only do the work twice.
-        thread_ = std::thread([] { FcInit(); });
-    } catch (const std::system_error&) {
-        return;
-    }
-    current = this;
+    // Fontconfig keeps one configuration for the process: Qt's font database takes the one
+    // loaded here. Two threads loading it at once would only do the work twice.
+    thread_ = BesideThread([] { FcInit(); });
+    if (thread_.started())
+        current = this;
 }
 
 FontWarmUp::~FontWarmUp()
@@ -37,8 +33,7 @@ void FontWarmUp::Await()
 
 void FontWarmUp::wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    thread_.wait();
     if (current == this)
         current = nullptr;
 }

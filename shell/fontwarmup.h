@@ -1,7 +1,7 @@
 // Reading the system's font configuration on a thread of its own while the program starts.
 #pragma once
 
-#include <thread>
+#include "besidethread.h"
 
 namespace shell {
 
@@ -25,7 +25,7 @@ public:
 private:
     void wait();
 
-    std::thread thread_;
+    BesideThread thread_;
 };
 
 } // namespace shell

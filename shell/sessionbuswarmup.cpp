@@ -2,7 +2,6 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <system_error>
 
 namespace shell {
 
@@ -11,17 +10,8 @@ SessionBusWarmUp::SessionBusWarmUp()
     // The platform whose bridge connects to the bus at the first control.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    try {
-        // Qt keeps the session's connection for the process: the bridge takes this one.
-        thread_ = std::thread([] { QDBusConnection::sessionBus(); });
-    } catch (const std::system_error&) {
-    }
-}
-
-SessionBusWarmUp::~SessionBusWarmUp()
-{
-    if (thread_.joinable())
-        thread_.join();
+    // Qt keeps the session's connection for the process: the bridge takes this one.
+    thread_ = BesideThread([] { QDBusConnection::sessionBus(); });
 }
 
 } // namespace shell

@@ -2,7 +2,7 @@
 // starts.
 #pragma once
 
-#include <thread>
+#include "besidethread.h"
 
 namespace shell {
 
@@ -14,14 +14,11 @@ namespace shell {
 class SessionBusWarmUp {
 public:
     // For the GUI thread, once the application object exists.
+    // Destroyed, it waits for the connection to have been made or to have failed.
     SessionBusWarmUp();
-    // Waits for the connection to have been made or to have failed.
-    ~SessionBusWarmUp();
-    SessionBusWarmUp(const SessionBusWarmUp&) = delete;
-    SessionBusWarmUp& operator=(const SessionBusWarmUp&) = delete;
 
 private:
-    std::thread thread_;
+    BesideThread thread_;
 };
 
 } // namespace shell
