@@ -13,47 +13,35 @@ namespace sheet {
 
 namespace {
 
-// The bytes of the blank at the front of `text`, 0 when it begins with none: a space, a tab, a
-// line break, or one of Unicode's spaces (no-break, the typographic ones, the ideographic one)
-// and the byte-order mark, in UTF-8.
-std::size_t LeadingBlank(std::string_view text)
-{
-    // Most cells begin with a letter or a digit, which no blank's first byte is.
-    if (text.empty() ||
-        std::string_view(" \t\n\r\xC2\xE2\xE3\xEF").find(text.front()) == std::string_view::npos)
-        return 0;
-    static constexpr std::string_view kBlanks[] = {" ",
-                                                   "\t",
-                                                   "\n",
-                                                   "\r",
-                                                   "\xC2\xA0",
-                                                   "\xE2\x80\x80",
-                                                   "\xE2\x80\x81",
-                                                   "\xE2\x80\x82",
-                                                   "\xE2\x80\x83",
-                                                   "\xE2\x80\x84",
-                                                   "\xE2\x80\x85",
-                                                   "\xE2\x80\x86",
-                                                   "\xE2\x80\x87",
-                                                   "\xE2\x80\x88",
-                                                   "\xE2\x80\x89",
-                                                   "\xE2\x80\x8A",
-                                                   "\xE2\x80\x8B",
-                                                   "\xE2\x80\xAF",
-                                                   "\xE2\x81\x9F",
-                                                   "\xE3\x80\x80",
-                                                   "\xEF\xBB\xBF"};
-    for (const std::string_view blank : kBlanks) {
-        if (text.starts_with(blank))
-            return blank.size();
-    }
-    return 0;
-}
+// The blanks that may stand before a formula's first character: a space, a tab, a line break, or
+// one of Unicode's spaces (no-break, the typographic ones, the ideographic one) and the
+// byte-order mark, in UTF-8.
+constexpr std::string_view kBlanks[] = {" ",
+                                        "\t",
+                                        "\n",
+                                        "\r",
+                                        "\xC2\xA0",
+                                        "\xE2\x80\x80",
+                                        "\xE2\x80\x81",
+                                        "\xE2\x80\x82",
+                                        "\xE2\x80\x83",
+                                        "\xE2\x80\x84",
+                                        "\xE2\x80\x85",
+                                        "\xE2\x80\x86",
+                                        "\xE2\x80\x87",
+                                        "\xE2\x80\x88",
+                                        "\xE2\x80\x89",
+                                        "\xE2\x80\x8A",
+                                        "\xE2\x80\x8B",
+                                        "\xE2\x80\xAF",
+                                        "\xE2\x81\x9F",
+                                        "\xE3\x80\x80",
+                                        "\xEF\xBB\xBF"};
 
 // What a byte may be to a cell's text, one bit each.
 enum ByteClass : unsigned char {
     kFormulaStart = 1, // begins a formula
-    kBlankStart = 2,   // may begin a blank
+    kBlankStart = 2,   // begins a blank
     kQuoted = 4,       // makes the field quoted, beside the delimiter
 };
 
@@ -61,8 +49,8 @@ constexpr std::array<unsigned char, 256> kByteClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (const char c : kFormulaStarts)
         classes[static_cast<unsigned char>(c)] |= kFormulaStart;
-    for (const char c : std::string_view(" \t\n\r\xC2\xE2\xE3\xEF"))
-        classes[static_cast<unsigned char>(c)] |= kBlankStart;
+    for (const std::string_view blank : kBlanks)
+        classes[static_cast<unsigned char>(blank.front())] |= kBlankStart;
     for (const char c : std::string_view("\"\r\n"))
         classes[static_cast<unsigned char>(c)] |= kQuoted;
     return classes;
@@ -73,6 +61,19 @@ unsigned char ClassOf(char c)
     return kByteClasses[static_cast<unsigned char>(c)];
 }
 
+// The bytes of the blank at the front of `text`, 0 when it begins with none.
+std::size_t LeadingBlank(std::string_view text)
+{
+    // Most cells begin with a letter or a digit, which no blank's first byte is.
+    if (text.empty() || (ClassOf(text.front()) & kBlankStart) == 0)
+        return 0;
+    for (const std::string_view blank : kBlanks) {
+        if (text.starts_with(blank))
+            return blank.size();
+    }
+    return 0;
+}
+
 // Whether a spreadsheet would take the cell for a formula: it begins with a formula's first
 // character, before or after blanks.
 bool IsFormula(std::string_view field)
@@ -80,10 +81,9 @@ bool IsFormula(std::string_view field)
     for (;;) {
         if (field.empty())
             return false;
-        const unsigned char first = ClassOf(field.front());
-        if ((first & kFormulaStart) != 0)
+        if ((ClassOf(field.front()) & kFormulaStart) != 0)
             return true;
-        const std::size_t blank = (first & kBlankStart) != 0 ? LeadingBlank(field) : 0;
+        const std::size_t blank = LeadingBlank(field);
         if (blank == 0)
             return false;
         field.remove_prefix(blank);
