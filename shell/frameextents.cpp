@@ -28,6 +28,7 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerWait{50};
 std::chrono::milliseconds answerWait = kAnswerWait; // asked and taken on the GUI thread
 constexpr std::chrono::microseconds kPoll{200};
+constexpr std::chrono::milliseconds kAskAgain{100};
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -125,6 +126,7 @@ private:
 
 struct FrameQuestion::Asked {
     X11 server;
+    xcb_window_t root;
     xcb_window_t window;
 };
 
@@ -145,7 +147,7 @@ FrameQuestion::FrameQuestion(QWidget& window)
     if (!server.supports(root, kRequest))
         return;
     server.requestExtents(root, id);
-    asked_ = std::make_unique<Asked>(Asked{server, id});
+    asked_ = std::make_unique<Asked>(Asked{server, root, id});
 }
 
 FrameQuestion::~FrameQuestion() = default;
@@ -155,11 +157,18 @@ std::optional<QMargins> FrameQuestion::answer()
     if (!asked_)
         return known_;
     const auto deadline = std::chrono::steady_clock::now() + answerWait;
+    auto asked = std::chrono::steady_clock::now();
     for (;;) {
         if (const std::optional<QMargins> frame = asked_->server.extents(asked_->window))
             return frame;
-        if (std::chrono::steady_clock::now() > deadline)
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline)
             return std::nullopt;
+        // A window manager that was still starting when asked may have missed the question.
+        if (now - asked > kAskAgain) {
+            asked_->server.requestExtents(asked_->root, asked_->window);
+            asked = now;
+        }
         std::this_thread::sleep_for(kPoll);
     }
 }
