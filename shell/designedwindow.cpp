@@ -3,6 +3,7 @@
 #include "backingstorepages.h"
 #include "frameextents.h"
 #include "frontend/windowfit.h"
+#include "inputfocus.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -112,9 +113,10 @@ bool DesignedWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-            if (framePending_)
+            if (framePending_) {
+                activateIfFocused();
                 fitFrame();
-            else if (!resizePending_)
+            } else if (!resizePending_)
                 settle();
         } else if (event->type() == QEvent::Resize) {
             // The window system has resized the window; the expose that follows paints it.
@@ -157,6 +159,10 @@ void DesignedWindow::updateRange()
 namespace {
 
 constexpr std::chrono::milliseconds kResizeAnswerWait{1000};
+// The window manager's focus comes within a round trip or two of the first expose. Waiting longer
+// than the second paint it would bring costs more than that paint: past this the window paints
+// unfocused, and repaints once the focus comes.
+constexpr std::chrono::microseconds kFocusWait{2000};
 
 } // namespace
 
@@ -193,11 +199,30 @@ void DesignedWindow::setVisible(bool visible)
             if (client.isValid())
                 resize(client);
             move(frame_.topLeft());
+            focusExpected_ = question->askedWindowManager();
             // At the size it opens at: its first paint keeps the backing store made for it.
             backingStorePages_ = std::make_unique<BackingStorePages>(*this);
         }
     }
     QScrollArea::setVisible(visible);
+}
+
+void DesignedWindow::activateIfFocused()
+{
+    // A window manager focuses a window as it shows it, and its focus event comes just behind the
+    // first expose, or while that expose is painted. Taken only then, the activation would paint
+    // the focused control (the tab strip with its focus frame) a second time, after the first
+    // paint. Once the window holds the focus it is made active before that paint, which draws the
+    // control focused; the focus event then finds it active.
+    if (!focusExpected_)
+        return;
+    focusExpected_ = false;
+    if (isActiveWindow() || !AwaitInputFocus(*windowHandle(), kFocusWait))
+        return;
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(this);
+    QT_WARNING_POP
 }
 
 void DesignedWindow::fitFrame()

@@ -1,0 +1,16 @@
+// Whether a window holds the window system's input focus, asked of the window system itself, before
+// the toolkit has taken the event that says so.
+#pragma once
+
+#include <chrono>
+
+class QWindow;
+
+namespace shell {
+
+// True once the X server gives `window` the keyboard focus, asked again until `wait` has passed:
+// the window manager has focused it, and the focus event is on its way. False where it does not
+// within that time, and where the window system is not X11.
+bool AwaitInputFocus(const QWindow& window, std::chrono::microseconds wait);
+
+} // namespace shell
