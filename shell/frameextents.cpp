@@ -59,13 +59,18 @@ public:
 
     xcb_atom_t atom(Atom which) const { return atoms_[which]; }
 
-    // Up to `count` 32-bit values of a property of type `type`; empty when there are none.
-    std::vector<uint32_t> property(xcb_window_t window, Atom name, xcb_atom_t type,
-                                   uint32_t count) const
+    // Asks for up to `count` 32-bit values of a property; values() waits for them. Several
+    // questions asked before the first wait share one round trip to the server.
+    xcb_get_property_cookie_t askProperty(xcb_window_t window, Atom name, xcb_atom_t type,
+                                          uint32_t count) const
     {
-        const auto reply = Own(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, atom(name), type, 0, count),
-            nullptr));
+        return xcb_get_property(connection_, 0, window, atom(name), type, 0, count);
+    }
+
+    // The values of type `type` that were asked for; empty when there are none.
+    std::vector<uint32_t> values(xcb_get_property_cookie_t asked, xcb_atom_t type) const
+    {
+        const auto reply = Own(xcb_get_property_reply(connection_, asked, nullptr));
         if (!reply || reply->type != type || reply->format != 32)
             return {};
         const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -73,19 +78,10 @@ public:
         return std::vector<uint32_t>(values, values + length);
     }
 
-    // A window manager that follows the desktop's conventions names a window of its own on the
-    // root window, and that window names itself; a name left behind by one that has gone does
-    // not.
-    bool windowManagerRuns(xcb_window_t root) const
+    std::vector<uint32_t> property(xcb_window_t window, Atom name, xcb_atom_t type,
+                                   uint32_t count) const
     {
-        const std::vector<uint32_t> check = property(root, kCheck, XCB_ATOM_WINDOW, 1);
-        return check.size() == 1 && property(check[0], kCheck, XCB_ATOM_WINDOW, 1) == check;
-    }
-
-    bool supports(xcb_window_t root, Atom what) const
-    {
-        const std::vector<uint32_t> supported = property(root, kSupported, XCB_ATOM_ATOM, 4096);
-        return std::find(supported.begin(), supported.end(), atom(what)) != supported.end();
+        return values(askProperty(window, name, type, count), type);
     }
 
     void requestExtents(xcb_window_t root, xcb_window_t window) const
@@ -110,13 +106,6 @@ public:
         return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
     }
 
-    xcb_window_t root(xcb_window_t window) const
-    {
-        const auto reply = Own(
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
-        return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
-    }
-
 private:
     xcb_connection_t* connection_;
     std::array<xcb_atom_t, kAtoms> atoms_{};
@@ -135,19 +124,40 @@ FrameQuestion::FrameQuestion(QWidget& window)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    X11 server(x11->connection());
+    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = server.root(id);
-    if (root == XCB_WINDOW_NONE)
+    // Each question goes out as soon as the answers it needs are in, beside the others that need
+    // the same ones, so that the whole takes three round trips to the server. The window's root
+    // is asked beside the names of the properties.
+    const xcb_get_geometry_cookie_t geometry = xcb_get_geometry(connection, id);
+    X11 server(connection);
+    const auto placed = Own(xcb_get_geometry_reply(connection, geometry, nullptr));
+    if (!placed)
         return;
-    if (!server.windowManagerRuns(root)) {
+    const xcb_window_t root = placed->root;
+    // A window manager that follows the desktop's conventions names a window of its own on the
+    // root window, and that window names itself; a name left behind by one that has gone does not.
+    const xcb_get_property_cookie_t named = server.askProperty(root, kCheck, XCB_ATOM_WINDOW, 1);
+    const xcb_get_property_cookie_t supportedAsked =
+        server.askProperty(root, kSupported, XCB_ATOM_ATOM, 4096);
+    const std::vector<uint32_t> check = server.values(named, XCB_ATOM_WINDOW);
+    const std::vector<uint32_t> supported = server.values(supportedAsked, XCB_ATOM_ATOM);
+    if (check.size() != 1) {
         known_ = QMargins();
         return;
     }
-    if (!server.supports(root, kRequest))
+    const bool answers =
+        std::find(supported.begin(), supported.end(), server.atom(kRequest)) != supported.end();
+    // Asked before the window manager is known to run, so that it answers while its own window is
+    // checked: only a running one takes messages sent to the root window for it.
+    if (answers)
+        server.requestExtents(root, id);
+    if (server.property(check[0], kCheck, XCB_ATOM_WINDOW, 1) != check) {
+        known_ = QMargins();
         return;
-    server.requestExtents(root, id);
-    asked_ = std::make_unique<Asked>(Asked{server, root, id});
+    }
+    if (answers)
+        asked_ = std::make_unique<Asked>(Asked{server, root, id});
 }
 
 FrameQuestion::~FrameQuestion() = default;
