@@ -159,10 +159,6 @@ void DesignedWindow::updateRange()
 namespace {
 
 constexpr std::chrono::milliseconds kResizeAnswerWait{1000};
-// The window manager's focus comes within a round trip or two of the first expose. Waiting longer
-// than the second paint it would bring costs more than that paint: past this the window paints
-// unfocused, and repaints once the focus comes.
-constexpr std::chrono::microseconds kFocusWait{2000};
 
 } // namespace
 
@@ -217,7 +213,7 @@ void DesignedWindow::activateIfFocused()
     if (!focusExpected_)
         return;
     focusExpected_ = false;
-    if (isActiveWindow() || !AwaitInputFocus(*windowHandle(), kFocusWait))
+    if (isActiveWindow() || !AwaitInputFocus(*windowHandle()))
         return;
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED

@@ -11,16 +11,31 @@
 
 namespace shell {
 
+namespace {
+
+// The window manager's focus comes within a round trip or two of the window's first expose.
+// Waiting longer than the second paint it would bring costs more than that paint: past this the
+// window paints unfocused, and repaints once the focus comes.
+constexpr std::chrono::microseconds kFocusWait{2000};
+std::chrono::microseconds focusWait = kFocusWait; // asked and taken on the GUI thread
+
+} // namespace
+
+void SetInputFocusWait(std::chrono::microseconds wait)
+{
+    focusWait = wait;
+}
+
 #if QT_CONFIG(xcb)
 
-bool AwaitInputFocus(const QWindow& window, std::chrono::microseconds wait)
+bool AwaitInputFocus(const QWindow& window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection() || !window.handle())
         return false;
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const auto deadline = std::chrono::steady_clock::now() + focusWait;
     // Each question is a round trip to the server, which paces the asking.
     do {
         const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
@@ -36,7 +51,7 @@ bool AwaitInputFocus(const QWindow& window, std::chrono::microseconds wait)
 
 #else
 
-bool AwaitInputFocus(const QWindow&, std::chrono::microseconds)
+bool AwaitInputFocus(const QWindow&)
 {
     return false;
 }
