@@ -10,7 +10,8 @@
 //   bench_startup [RUNS [PROGRAM...]]   (default 21 runs, at least 5; PROGRAM: other builds of
 //                                       the program to measure in place of this tree's; several
 //                                       take their turns in the same runs, so that each meets
-//                                       the same load, and each is judged against the floors)
+//                                       the same load, and each is judged against the floors
+//                                       and, run for run, against the first)
 #include "bench/private_display.h"
 #include "bench/xwatch/person.h"
 #include "bench/xwatch/spread.h"
@@ -303,6 +304,18 @@ int main(int argc, char* argv[])
         std::printf("  %-36s %+5.1f  %+5.1f  %+5.1f   goal at most +8.0 MB: %s\n",
                     "peak RSS over the empty window, MB", extra.min, extra.median, extra.max,
                     extra.median <= 8.0 ? "met" : "MISSED");
+    }
+    // Each later build against the first, start for start in the same runs: a change's own
+    // effect, freer of the floors' spread than the ratios to them.
+    for (std::size_t p = kFirstProgram + 1; p < count; ++p) {
+        const std::string heading = std::string("per-run ratios of ") + subjects[p].name + " to " +
+                                    subjects[kFirstProgram].name;
+        std::printf("  %-36s %5s %6s %6s\n", heading.c_str(), "min", "median", "max");
+        PrintRatio("last paint",
+                   perRun([p](const auto& r) { return r[p].paintMs / r[kFirstProgram].paintMs; }),
+                   0);
+        PrintRatio("map",
+                   perRun([p](const auto& r) { return r[p].mapMs / r[kFirstProgram].mapMs; }), 0);
     }
     return 0;
 }
