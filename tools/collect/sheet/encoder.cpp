@@ -183,7 +183,7 @@ void BuildLengths(const std::array<std::uint32_t, N>& frequency, unsigned symbol
         std::uint32_t frequency;
         std::uint16_t symbol;
     };
-    Leaf leaves[N];
+    Leaf leaves[N] = {};
     int used = 0;
     for (unsigned symbol = 0; symbol < symbols; ++symbol)
         if (frequency[symbol] != 0)
@@ -198,7 +198,7 @@ void BuildLengths(const std::array<std::uint32_t, N>& frequency, unsigned symbol
     // The depths of the leaves of a Huffman tree, built in place over the frequencies in
     // ascending order (Moffat and Katajainen): first each node's parent, then each node's
     // depth, then each leaf's.
-    std::uint32_t a[N];
+    std::uint32_t a[N] = {};
     for (int k = 0; k < used; ++k)
         a[k] = leaves[k].frequency;
     a[0] += a[1];
