@@ -2,6 +2,7 @@
 // every byte of a table: most bytes need nothing, and a word of them is passed at once.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,32 @@ constexpr std::uint64_t BytesOf(std::uint64_t word, unsigned char c)
 constexpr std::uint64_t Continuations(std::uint64_t word)
 {
     return word & ~(word << 1) & kHighs;
+}
+
+// A byte of 0x80 where `word` has a byte below `limit`, at most 0x80, and 0 elsewhere: the low
+// bits of a byte reach 0x80 with 0x80 - `limit` added when they are at least `limit`, and no
+// carry passes to the next byte.
+constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit)
+{
+    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
+    return ~(word | ((word & kLow) + kOnes * static_cast<unsigned char>(0x80 - limit))) & kHighs;
+}
+
+// The place in its word of the first byte that `marks` marks, as Load reads the bytes; `marks`
+// is not 0.
+constexpr std::size_t FirstMark(std::uint64_t marks)
+{
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                               : std::countl_zero(marks);
+    return static_cast<std::size_t>(bit) / 8;
+}
+
+// The bits of the bytes of a word from place `skip` on, as Load reads the bytes; `skip` is less
+// than 8. A scan that reads its last word where it overlaps the one before keeps only these.
+constexpr std::uint64_t BytesFrom(std::size_t skip)
+{
+    return std::endian::native == std::endian::little ? ~std::uint64_t{0} << (8 * skip)
+                                                      : ~std::uint64_t{0} >> (8 * skip);
 }
 
 // How many bytes of `marks`, each 0x80 or 0, are 0x80.
