@@ -304,7 +304,7 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
              ++end)
             bytes += facts_[end].size;
         readers.submit(
-            [&, first, end](unsigned w) {
+            [&, first, end, bytes](unsigned w) {
                 RowBatch batch;
                 batch.first = first;
                 batch.end = end;
