@@ -5,15 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace passport {
 
@@ -288,25 +283,6 @@ std::string_view ToCp1251(std::string_view bytes, std::string& storage, Problems
 
 // --- Lines --------------------------------------------------------------------------------------
 
-// Calls `found` with the place of each `byte` in `text`, in order. Where the processor has SSE2,
-// sixteen bytes are told at once: a passport's lines are short, and the library's search, called
-// once for each of them, costs more than the bytes it passes over.
-template <class Found> void EachPlaceOf(std::string_view text, char byte, Found&& found)
-{
-    std::size_t pos = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(byte);
-    for (; pos + 16 <= text.size(); pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        for (; mask != 0; mask &= mask - 1)
-            found(pos + static_cast<std::size_t>(std::countr_zero(mask)));
-    }
-#endif
-    for (pos = text.find(byte, pos); pos != std::string_view::npos; pos = text.find(byte, pos + 1))
-        found(pos);
-}
-
 // The lines of the text, split once. Only where each line starts is stored, four bytes a line,
 // since a file of nothing but line ends has millions of them.
 class Lines {
@@ -314,16 +290,18 @@ public:
     explicit Lines(std::string_view text) : text_(text)
     {
         static_assert(kMaxPassportFileSize <= std::numeric_limits<std::uint32_t>::max());
-        // Counted first, so that a file of millions of lines takes only what they need.
+        // Counted first, so that a file of millions of lines takes only what they need; the
+        // library's search for a byte goes faster than a loop over every byte.
         std::size_t count = 1;
-        EachPlaceOf(text, '\n', [&](std::size_t) { ++count; });
+        for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+             lf = text.find('\n', lf + 1))
+            ++count;
         starts_.reserve(count);
-        if (!text.empty())
-            starts_.push_back(0);
-        EachPlaceOf(text, '\n', [&](std::size_t lf) {
-            if (lf + 1 < text.size())
-                starts_.push_back(static_cast<std::uint32_t>(lf + 1));
-        });
+        for (std::size_t pos = 0; pos < text.size();) {
+            starts_.push_back(static_cast<std::uint32_t>(pos));
+            const std::size_t lf = text.find('\n', pos);
+            pos = lf == std::string_view::npos ? text.size() : lf + 1;
+        }
     }
 
     std::size_t size() const { return starts_.size(); }
@@ -373,14 +351,15 @@ template <class Found> void EachLineWith(const Lines& lines, char byte, Found&& 
     const std::string_view text = lines.text();
     std::size_t line = 0;
     std::size_t reported = kNone;
-    EachPlaceOf(text, byte, [&](std::size_t pos) {
+    for (std::size_t pos = text.find(byte); pos != std::string_view::npos;
+         pos = text.find(byte, pos + 1)) {
         if (byte == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n'))
-            return;
+            continue;
         line = lines.lineOf(pos, line);
         if (line != reported)
             found(line);
         reported = line;
-    });
+    }
 }
 
 // Problems of single lines that do not touch the order of the entries. Those of one line come in
