@@ -21,6 +21,9 @@ namespace passport::collect {
 // reading elsewhere.
 class FolderCache {
 public:
+    // Closes the folder kept.
+    void clear();
+
     // The open folder that holds `input`, whose root is among `roots`; null with the error when
     // it cannot be opened.
     const Handle* folderOf(const InputFile& input, const std::vector<Handle>& roots,
@@ -69,6 +72,21 @@ public:
 private:
     pool::ByteBudget* budget_;
     std::size_t held_ = 0;
+};
+
+// A reading thread of a pool of its own, not the caller's, opens and closes its files in a table
+// of its own (OwnFileTable), so that its opening and closing wait on no other thread's; while it
+// is held, and on that thread alone, since what `context` keeps open is closed when it ends.
+class OwnFiles {
+public:
+    OwnFiles(ReadContext& context, bool poolThread);
+    ~OwnFiles();
+    OwnFiles(const OwnFiles&) = delete;
+    OwnFiles& operator=(const OwnFiles&) = delete;
+
+private:
+    ReadContext& context_;
+    bool own_;
 };
 
 // The file's passport with at most `keptProblems` of its problems, or why it was not read. A
