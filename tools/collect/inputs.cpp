@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,19 +30,30 @@ bool HasTxtExtension(std::string_view name)
 // A file is the same file, however it was reached, when it has the same name in the same folder.
 using FileKey = std::tuple<FileId, std::string>;
 
+// The first bytes of `name` as a number that orders names as their bytes do, as far as they go.
+std::uint64_t LeadingBytes(const std::string& name)
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < sizeof key; ++i)
+        key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+}
+
 // The entries in the order of their names. Their places are sorted, and the entries moved once
-// into them: a folder of thousands of files would otherwise move each entry many times.
+// into them: a folder of thousands of files would otherwise move each entry many times. The
+// places carry the names' first bytes, which tell most names apart without reaching the names.
 void SortByName(std::vector<ListedEntry>& entries)
 {
-    std::vector<ListedEntry*> order;
+    std::vector<std::pair<std::uint64_t, ListedEntry*>> order;
     order.reserve(entries.size());
     for (ListedEntry& entry : entries)
-        order.push_back(&entry);
-    std::sort(order.begin(), order.end(),
-              [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
+        order.emplace_back(LeadingBytes(entry.name), &entry);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
     std::vector<ListedEntry> sorted;
     sorted.reserve(entries.size());
-    for (ListedEntry* entry : order)
+    for (const auto& [key, entry] : order)
         sorted.push_back(std::move(*entry));
     entries = std::move(sorted);
 }
