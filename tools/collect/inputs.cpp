@@ -232,10 +232,10 @@ std::vector<Listing*> SubfoldersOf(const std::vector<Listing*>& listings)
 }
 
 // The walk's threads: one for each CPU that the tool may use, within reason, and as many as the
-// limit of open files leaves room for; each holds at most two folders open while it finds the
-// one that it lists, and a copy of that one's handle while listing it.
+// limit of open files leaves room for. Each holds two folders open at most: one and the next on
+// the path to the folder that it lists, then that folder and a copy of its handle for the listing.
 constexpr unsigned kMaxWalkThreads = 16;
-constexpr unsigned kFilesPerWalkThread = 3;
+constexpr unsigned kFilesPerWalkThread = 2;
 
 unsigned WalkThreads()
 {
