@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -41,6 +42,16 @@ Inputs Find(std::vector<std::string> arguments)
     return FindInputs(arguments);
 }
 
+// Empty files at `paths`, with the folders that hold them.
+void MakeFiles(std::initializer_list<fs::path> paths)
+{
+    for (const fs::path& path : paths) {
+        if (path.has_parent_path())
+            fs::create_directories(path.parent_path());
+        WriteFile(path, "");
+    }
+}
+
 // Many folders, more than there are threads, at three depths, their files' names sorting before,
 // between and after their subfolders' ("k05" before "k05.txt", "k05.txt" before "k05a"): the
 // rows come in the order of the names at every depth, as one thread would find them.
@@ -52,19 +63,14 @@ TEST(Walk, RowsComeInTheOrderOfTheNamesAtEveryDepth)
         const std::string folder = "k" + std::string(k < 10 ? "0" : "") + std::to_string(k);
         for (int f = 0; f < 3; ++f) {
             const std::string sub = folder + "/s" + std::to_string(f);
-            fs::create_directories(sub + "/deeper");
-            WriteFile(sub + "/deeper/1.txt", "");
-            WriteFile(sub + "/m.txt", "");
+            MakeFiles({sub + "/deeper/1.txt", sub + "/m.txt"});
             expected.push_back(sub + "/deeper/1.txt");
             expected.push_back(sub + "/m.txt");
         }
-        WriteFile(folder + "/z.txt", "");
-        expected.push_back(folder + "/z.txt");
-        WriteFile(folder + ".txt", "");
-        expected.push_back(folder + ".txt");
-        fs::create_directory(folder + "a");
-        WriteFile(folder + "a/b.txt", "");
-        expected.push_back(folder + "a/b.txt");
+        for (const std::string& file : {folder + "/z.txt", folder + ".txt", folder + "a/b.txt"}) {
+            MakeFiles({file});
+            expected.push_back(file);
+        }
     }
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"."}, std::vector<std::string>{"k07", "."}}) {
@@ -96,11 +102,7 @@ TEST(Walk, RowsComeInTheOrderOfTheNamesAtEveryDepth)
 TEST(Walk, EntriesThatAreNoFileAndFoldersNotReadAreSaidInTheirRows)
 {
     const ScratchDirectory scratch;
-    fs::create_directories("in/folder.txt");
-    fs::create_directories("elsewhere");
-    WriteFile("elsewhere/550009.txt", "");
-    WriteFile("in/550000.txt", "");
-    WriteFile("in/folder.txt/550001.txt", "");
+    MakeFiles({"elsewhere/550009.txt", "in/550000.txt", "in/folder.txt/550001.txt"});
     fs::create_symlink("../elsewhere", "in/linked");
     fs::create_symlink("550000.txt", "in/link.txt");
     fs::create_symlink("missing", "in/dangling.txt");
@@ -117,8 +119,7 @@ TEST(Walk, EntriesThatAreNoFileAndFoldersNotReadAreSaidInTheirRows)
     fs::path deep = "in/deep";
     for (std::size_t depth = 1; depth <= kMaxFolderDepth; ++depth)
         deep /= "d";
-    fs::create_directories(deep);
-    WriteFile(deep / "550005.txt", "");
+    MakeFiles({deep / "550005.txt"});
 
     const Inputs inputs = Find({"in"});
     ::close(server);
@@ -162,16 +163,12 @@ private:
     rlimit saved_{};
 };
 
-// Without open files to spare no folder below can be listed, nor any argument after: the walk
-// stops with the folder that it could not read, and the run with it.
+// Without open files to spare a folder below cannot be listed: the walk stops with the folder that
+// it could not read, which makes the run fail.
 TEST(Walk, TooFewOpenFilesForASubfolderStopTheWalk)
 {
     const ScratchDirectory scratch;
-    fs::create_directories("in/a/nested");
-    fs::create_directories("other");
-    WriteFile("in/a/nested/550000.txt", "");
-    WriteFile("in/550001.txt", "");
-    WriteFile("other/550002.txt", "");
+    MakeFiles({"in/a/nested/550000.txt", "in/550001.txt", "other/550002.txt"});
     Inputs inputs;
     {
         // The folder that holds the argument, the argument, and a copy of it while it is
