@@ -74,9 +74,13 @@ private:
     std::size_t held_ = 0;
 };
 
-// A reading thread of a pool of its own, not the caller's, opens and closes its files in a table
-// of its own (OwnFileTable), so that its opening and closing wait on no other thread's; while it
-// is held, and on that thread alone, since what `context` keeps open is closed when it ends.
+// Held by a job on a thread of a reading pool: the thread opens and closes its files in a table of
+// open files of its own (OwnFileTable), so that its opens and closes wait on no other thread's.
+// The folder that `context` keeps open is closed when the job ends, on that thread, since no
+// other thread's table has it. The caller's thread keeps the process's table (`poolThread`
+// false), which the threads that it starts later share. Tools that follow descriptors by their
+// numbers across the whole process, as ThreadSanitizer does, take the same number in two tables
+// for one descriptor.
 class OwnFiles {
 public:
     OwnFiles(ReadContext& context, bool poolThread);
