@@ -53,9 +53,9 @@ group_bench=(
 )
 group_windows=(
     # The cross compiler (POSIX threads), GoogleTest's sources to build for Windows, wine to run
-    # the tests; the installer's makensis and the collector's zlib for the Windows programs. The
-    # C library's locale sources make the Russian locale that wine runs the programs in (Windows'
-    # own fonts come with wine's, fonts-wine, which the run group has already).
+    # the tests; the installer's makensis; zlib, with which the tests read the workbook back. The C
+    # library's locale sources make the Russian locale that wine runs the programs in (Windows' own
+    # fonts come with wine's, fonts-wine, which the run group has already).
     g++-mingw-w64-x86-64-posix googletest wine wine64 nsis libz-mingw-w64-dev locales
 )
 

@@ -139,7 +139,16 @@ Cpus AllCpus()
 
 Cpus TwoCpus()
 {
-    return {"2 cores (taskset -c 0,1)", {0, 1}};
+    // Another pair where the machine is shared and 0 and 1 are another's: BENCH_TWO_CPUS=4,5.
+    int first = 0;
+    int second = 1;
+    if (const char* pair = std::getenv("BENCH_TWO_CPUS");
+        pair == nullptr || std::sscanf(pair, "%d,%d", &first, &second) != 2) {
+        first = 0;
+        second = 1;
+    }
+    return {"2 cores (taskset -c " + std::to_string(first) + "," + std::to_string(second) + ")",
+            {first, second}};
 }
 
 void OnCpus(const Cpus& cpus, const std::function<void()>& work)

@@ -284,6 +284,50 @@ TEST(ReadPassport, MalformedFilesReportEachProblemAtItsLine)
     }
 }
 
+// The bytes that the reader seeks in a file's whole text, many at a time, are found at every
+// place on a line and wherever the file's bytes begin in memory: a stray CR, a byte 0x98 and the
+// line ends themselves, each on the line it stands on.
+TEST(ReadPassport, FindsLineEndsAndStrayBytesAtEveryPlace)
+{
+    const std::string cr("в середине строки лишний знак конца строки (CR): возможно, файл правили "
+                         "в другом редакторе"_cp1251);
+    const std::string byte98("в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
+                             "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
+    const std::string title("Название работы:"_cp1251);
+    for (std::size_t before = 0; before < 40; ++before) {
+        const std::pair<std::string, std::vector<ReadProblem>> cases[] = {
+            {"\r", {At(3, cr)}},
+            {"\x98", {At(3, byte98)}},
+            {"\r\x98", {At(3, cr), At(3, byte98)}},
+            {"", {}},
+        };
+        for (const auto& [stray, expected] : cases) {
+            const std::string value = std::string(before, 'a') + stray + "b";
+            const std::string file = ReplaceLine(SampleFile(), 3, title + value + "\r\n");
+            for (std::size_t shift = 0; shift < 16; ++shift) {
+                const std::string placed = std::string(shift, '\n') + file;
+                const ReadResult result = ReadPassport(std::string_view(placed).substr(shift));
+                EXPECT_EQ(result.problems, expected) << before << " " << shift;
+                EXPECT_EQ(result.passport.Title, value) << before << " " << shift;
+                EXPECT_EQ(result.found.count(), kEntries.size()) << before << " " << shift;
+            }
+        }
+    }
+    // Line ends without CR, a line end in every place of the sixteen bytes that are told at once.
+    std::string file = SampleFile();
+    std::erase(file, '\r');
+    for (std::size_t shift = 0; shift < 16; ++shift) {
+        const std::string placed = std::string(shift, '\n') + file;
+        const ReadResult result = ReadPassport(std::string_view(placed).substr(shift));
+        EXPECT_EQ(result.problems,
+                  std::vector{At(1, "строки файла разделены не так, как в паспорте (LF без CR): "
+                                    "возможно, его сохранил другой редактор; так же и ещё в 55 "
+                                    "строках ниже"_cp1251)})
+            << shift;
+        EXPECT_EQ(result.passport, SamplePassport()) << shift;
+    }
+}
+
 TEST(ReadPassport, AFileWithoutProblemsIsExactlyWhatTheWriterWritesForItsRecord)
 {
     RandomPassports random(99);

@@ -11,7 +11,7 @@ dpkg-deb -f "$deb" Version Depends Recommends Maintainer Homepage
 names() { dpkg-deb -f "$deb" "$1" | sed 's/ *([^)]*)//g; s/, */\n/g'; }
 # Computed from the programs' libraries, plus the window's outline face, which no library names.
 depends=$(names Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 zlib1g fonts-liberation2; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-liberation2; do
     grep -qxF "$package" <<< "$depends" || fail "Depends lacks $package"
 done
 recommends=$(names Recommends)

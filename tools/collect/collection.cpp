@@ -305,10 +305,13 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
              ++end)
             bytes += facts_[end].size;
         readers.submit(
-            [&, first, end](unsigned w) {
+            [&, first, end, bytes](unsigned w) {
                 RowBatch batch;
                 batch.first = first;
                 batch.end = end;
+                // The text's room at once, as much as the batch is reckoned to take in flight:
+                // the rows are not moved from one buffer to a larger one as they come.
+                batch.text.reserve(bytes * kTextPerFileByte);
                 Worker& worker = *workers[w];
                 ReadContext& context = worker.context;
                 const OwnFiles own(context, helpers > 0);

@@ -442,19 +442,6 @@ const std::vector<Column>& TableColumns()
     return columns;
 }
 
-std::size_t LongestLine(std::string_view utf8)
-{
-    std::size_t longest = 0;
-    for (std::size_t pos = 0; pos <= utf8.size();) {
-        std::size_t end = utf8.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = utf8.size();
-        longest = std::max(longest, Utf8Length(utf8.substr(pos, end - pos)));
-        pos = end + 1;
-    }
-    return longest;
-}
-
 void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& options,
                RowDraft& draft)
 {
@@ -508,7 +495,7 @@ FileFacts FactsOf(const RowDraft& draft, const RowOptions& options,
                 longest[c] =
                     std::max(longest[c], std::min(LongestLine(draft.cells[c]), kMeasuredLength));
         }
-        facts.identifierLength = Utf8Length(draft.cells[kIdColumn]);
+        facts.identifierLength = sheet::Utf8Characters(draft.cells[kIdColumn]);
     }
     facts.problems = !draft.own.empty() || facts.cutColumns != 0 || facts.replacedColumns != 0;
     return facts;

@@ -217,8 +217,8 @@ struct FileFacts {
 // "Файл", "Состояние", then the labels of the file.
 const std::vector<Column>& TableColumns();
 
-// The characters of the longest line of `utf8`.
-std::size_t LongestLine(std::string_view utf8);
+// The characters of the longest line of well-formed UTF-8, as every cell is.
+using sheet::LongestLine;
 
 // The draft of row `index` from a reading of its file, into `draft`, whose buffers are reused.
 // Cells hold well-formed UTF-8 and no control characters but tab, line feed and carriage return:

@@ -1,5 +1,7 @@
 #include "tools/collect/sheet/csv.h"
 
+#include "tools/collect/sheet/words.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -90,73 +92,84 @@ bool IsFormula(std::string_view field)
     }
 }
 
-// A byte of 0x80 where `word` has a zero byte, and 0 elsewhere: only a byte that is 0 keeps its
-// high bit clear when 0x7F is added to its low bits and is not set itself.
-std::uint64_t ZeroBytes(std::uint64_t word)
+// A byte of 0x80 where `word` has the delimiter, a quote or a line break.
+std::uint64_t QuotedBytes(std::uint64_t word, char delimiter)
 {
-    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
-    return ~(((word & kLow) + kLow) | word | kLow);
+    using words::BytesOf;
+    return BytesOf(word, static_cast<unsigned char>(delimiter)) | BytesOf(word, '"') |
+           BytesOf(word, '\n') | BytesOf(word, '\r');
 }
 
-// Whether the field holds the delimiter, a quote or a line break: sixteen or eight bytes at a
-// time, as most fields hold none of them.
-bool NeedsQuotes(std::string_view field, char delimiter)
+// Copies `field` to `to` and says whether it holds none of the delimiter, a quote or a line
+// break, the bytes that make a field quoted: sixteen or eight bytes at a time, the last of them
+// read again where they overlap the ones before, so that no byte past the field is read or
+// written. Most fields hold none of them, and are then where they belong.
+bool CopyPlain(char* to, std::string_view field, char delimiter)
 {
-    std::size_t pos = 0;
+    const char* from = field.data();
+    const std::size_t size = field.size();
+    if (size < 8) {
+        bool plain = true;
+        for (std::size_t i = 0; i < size; ++i) {
+            to[i] = from[i];
+            plain &= (ClassOf(from[i]) & kQuoted) == 0 && from[i] != delimiter;
+        }
+        return plain;
+    }
 #if defined(__SSE2__)
-    const __m128i delimiters = _mm_set1_epi8(delimiter);
-    const __m128i quotes = _mm_set1_epi8('"');
-    const __m128i feeds = _mm_set1_epi8('\n');
-    const __m128i returns = _mm_set1_epi8('\r');
-    for (; pos + 16 <= field.size(); pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + pos));
-        const __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiters), _mm_cmpeq_epi8(bytes, quotes)),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, feeds), _mm_cmpeq_epi8(bytes, returns)));
-        if (_mm_movemask_epi8(found) != 0)
-            return true;
+    if (size >= 16) {
+        const __m128i delimiters = _mm_set1_epi8(delimiter);
+        const __m128i quotes = _mm_set1_epi8('"');
+        const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i returns = _mm_set1_epi8('\r');
+        const auto copy = [&](std::size_t pos) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + pos));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + pos), bytes);
+            const __m128i found = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiters), _mm_cmpeq_epi8(bytes, quotes)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, feeds), _mm_cmpeq_epi8(bytes, returns)));
+            return _mm_movemask_epi8(found) == 0;
+        };
+        for (std::size_t pos = 0; pos + 16 < size; pos += 16) {
+            if (!copy(pos))
+                return false;
+        }
+        return copy(size - 16);
     }
 #endif
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    for (; pos + 8 <= field.size(); pos += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, field.data() + pos, sizeof word);
-        if ((ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(delimiter))) |
-             ZeroBytes(word ^ (kOnes * '"')) | ZeroBytes(word ^ (kOnes * '\n')) |
-             ZeroBytes(word ^ (kOnes * '\r'))) != 0)
-            return true;
+    const auto copy = [&](std::size_t pos) {
+        const std::uint64_t word = words::Load(from + pos);
+        std::memcpy(to + pos, &word, sizeof word);
+        return QuotedBytes(word, delimiter) == 0;
+    };
+    for (std::size_t pos = 0; pos + 8 < size; pos += 8) {
+        if (!copy(pos))
+            return false;
     }
-    for (const char c : field.substr(pos)) {
-        if ((ClassOf(c) & kQuoted) != 0 || c == delimiter)
-            return true;
-    }
-    return false;
+    return copy(size - 8);
 }
 
-void AppendField(std::string& out, std::string_view field, char delimiter)
+// Writes `field` at `to` between quotes, each quote in it doubled, after an apostrophe for a
+// formula, in room for twice its bytes and three more; returns the bytes written.
+std::size_t PutQuoted(char* to, std::string_view field, bool formula)
 {
-    const bool formula = IsFormula(field);
-    if (!NeedsQuotes(field, delimiter)) {
-        if (formula)
-            out += '\'';
-        out += field;
-        return;
-    }
-    out += '"';
+    char* const start = to;
+    *to++ = '"';
     if (formula)
-        out += '\'';
-    // Each quote doubled: the text between two of them goes in at once.
+        *to++ = '\'';
+    // The text between two quotes goes in at once.
     for (std::size_t pos = 0;;) {
         const std::size_t quote = field.find('"', pos);
-        if (quote == std::string_view::npos) {
-            out += field.substr(pos);
+        const std::size_t end = quote == std::string_view::npos ? field.size() : quote + 1;
+        std::memcpy(to, field.data() + pos, end - pos);
+        to += end - pos;
+        if (quote == std::string_view::npos)
             break;
-        }
-        out += field.substr(pos, quote + 1 - pos);
-        out += '"';
-        pos = quote + 1;
+        *to++ = '"';
+        pos = end;
     }
-    out += '"';
+    *to++ = '"';
+    return static_cast<std::size_t>(to - start);
 }
 
 } // namespace
@@ -169,12 +182,31 @@ void AppendCsvRow(std::string& out, std::span<const std::string> fields, char de
 
 void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter)
 {
+    // Room for the row as most rows are, asked for once, so that its fields are written with no
+    // call and no check of their own: a field, an apostrophe before it and the delimiter after.
+    // A field that must be quoted takes as much again at most, and asks for it.
+    std::size_t room = 2;
+    for (const std::string_view field : fields)
+        room += field.size() + 2;
+    std::size_t at = out.size();
+    out.resize(at + room);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            out += delimiter;
-        AppendField(out, fields[i], delimiter);
+            out[at++] = delimiter;
+        const std::string_view field = fields[i];
+        const bool formula = IsFormula(field);
+        if (formula)
+            out[at] = '\'';
+        if (CopyPlain(out.data() + at + (formula ? 1 : 0), field, delimiter)) {
+            at += field.size() + (formula ? 1 : 0);
+            continue;
+        }
+        out.resize(out.size() + field.size() + 2);
+        at += PutQuoted(out.data() + at, field, formula);
     }
-    out += "\r\n";
+    out[at++] = '\r';
+    out[at++] = '\n';
+    out.resize(at);
 }
 
 std::string CsvHeader(const std::vector<Column>& columns, char delimiter)

@@ -12,11 +12,9 @@
 
 namespace sheet {
 
-// `text` deflated whole, as one raw deflate stream. Throws Error(OutOfMemory) when zlib cannot
-// have the memory it needs.
+// `text` deflated whole, as one raw deflate stream. Throws Error(OutOfMemory) when the encoder
+// cannot have the memory it needs.
 std::string Deflate(std::string_view text);
-
-std::uint32_t Crc(std::string_view bytes);
 
 // Text deflated in segments of a fixed number of bytes, each on its own, on `threads` threads
 // besides the caller's (none: on the caller's alone). A segment ends on a byte with an empty

@@ -10,7 +10,7 @@ public:
     enum class Kind {
         TooLarge,    // the archive would pass its limit
         CellTooLong, // a cell holds more characters than a spreadsheet takes
-        OutOfMemory, // zlib could not get the memory to deflate
+        OutOfMemory, // the encoder could not get the memory to deflate
     };
 
     explicit Error(Kind kind) : std::runtime_error(Describe(kind)), kind_(kind) {}

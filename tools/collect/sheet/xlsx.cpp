@@ -2,9 +2,11 @@
 
 #include "tools/collect/sheet/error.h"
 #include "tools/collect/sheet/parts.h"
+#include "tools/collect/sheet/words.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cctype>
 #include <charconv>
@@ -16,6 +18,10 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sheet {
 
@@ -31,14 +37,6 @@ constexpr std::string_view kHeaderStyle = "1";
 constexpr std::string_view kPlainStyle = "2";
 constexpr std::string_view kWrappedStyle = "3";
 
-// The characters of well-formed UTF-8: the bytes that begin one.
-std::size_t Utf8Length(std::string_view utf8)
-{
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 // The lines that `text` takes in a cell `width` characters wide.
 std::size_t LineCount(std::string_view text, double width, bool wrapped)
 {
@@ -46,7 +44,6 @@ std::size_t LineCount(std::string_view text, double width, bool wrapped)
     // line. A longer one wraps at blanks, which leaves each line shorter than the column: count
     // a little more for it.
     const auto fits = static_cast<std::size_t>(std::max(1.0, width - 2));
-    const auto perLine = static_cast<std::size_t>(std::max(1.0, std::floor((width - 2) * 0.85)));
     std::size_t lines = 0;
     for (std::size_t pos = 0; pos <= text.size();) {
         std::size_t end = text.find('\n', pos);
@@ -54,8 +51,14 @@ std::size_t LineCount(std::string_view text, double width, bool wrapped)
             end = text.size();
         // A line of no more bytes than fit has no more characters either.
         const std::size_t characters =
-            wrapped && end - pos > fits ? Utf8Length(text.substr(pos, end - pos)) : 0;
-        lines += characters <= fits ? 1 : (characters + perLine - 1) / perLine;
+            wrapped && end - pos > fits ? Utf8Characters(text.substr(pos, end - pos)) : 0;
+        if (characters <= fits) {
+            ++lines;
+        } else {
+            const auto perLine =
+                static_cast<std::size_t>(std::max(1.0, std::floor((width - 2) * 0.85)));
+            lines += (characters + perLine - 1) / perLine;
+        }
         pos = end + 1;
     }
     return lines;
@@ -124,6 +127,68 @@ constexpr std::array<bool, 256> kNotPlain = [] {
     return table;
 }();
 
+// A byte of 0x80 where `word` has a byte that kNotPlain marks, and 0 elsewhere.
+std::uint64_t NotPlainBytes(std::uint64_t word)
+{
+    using words::BytesOf;
+    return (words::BytesBelow(word, 0x20) & ~BytesOf(word, '\t') & ~BytesOf(word, '\n')) |
+           BytesOf(word, '&') | BytesOf(word, '<') | BytesOf(word, '>') | BytesOf(word, '_');
+}
+
+// The first byte of `text` from `from` on that kNotPlain marks, or its size: sixteen or eight
+// bytes at a time, as most of a cell's bytes are plain, the last of them read where they overlap
+// the ones before so that no byte is left to be told on its own but in a text of under 8.
+std::size_t NextNotPlain(std::string_view text, std::size_t from)
+{
+    const std::size_t size = text.size();
+    if (from >= size)
+        return size;
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i controls = _mm_set1_epi8(0x1F);
+        const __m128i tabs = _mm_set1_epi8('\t');
+        const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i ampersands = _mm_set1_epi8('&');
+        const __m128i opens = _mm_set1_epi8('<');
+        const __m128i closes = _mm_set1_epi8('>');
+        const __m128i underscores = _mm_set1_epi8('_');
+        for (;; from += 16) {
+            const std::size_t at = std::min(from, size - 16);
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            // At most 0x1F, as unsigned bytes, but a tab or a line feed.
+            const __m128i control =
+                _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(b, tabs), _mm_cmpeq_epi8(b, feeds)),
+                                 _mm_cmpeq_epi8(_mm_min_epu8(b, controls), b));
+            const __m128i marked = _mm_or_si128(
+                control,
+                _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(b, ampersands), _mm_cmpeq_epi8(b, opens)),
+                    _mm_or_si128(_mm_cmpeq_epi8(b, closes), _mm_cmpeq_epi8(b, underscores))));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marked)) &
+                                  (~0u << (from - at)); // not the bytes told before
+            if (mask != 0)
+                return at + static_cast<std::size_t>(std::countr_zero(mask));
+            if (at == size - 16)
+                return size;
+        }
+    }
+#endif
+    if (size >= 8) {
+        for (;; from += 8) {
+            const std::size_t at = std::min(from, size - 8);
+            const std::uint64_t marks =
+                NotPlainBytes(words::Load(text.data() + at)) & words::BytesFrom(from - at);
+            if (marks != 0)
+                return at + words::FirstMark(marks);
+            if (at == size - 8)
+                return size;
+        }
+    }
+    while (from < size && !kNotPlain[static_cast<unsigned char>(text[from])])
+        ++from;
+    return from;
+}
+
 // The text of a cell as the sheet holds it: a carriage return as a character reference, the other
 // control characters, which XML cannot carry at all, as _xHHHH_, the way spreadsheet programs
 // read them, and markup escaped. Text that reads like such an escape already has its underscore
@@ -136,8 +201,7 @@ template <class Out> void PutCellText(Out& out, std::string_view text)
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t plain = 0;
     for (std::size_t i = 0;; ++i) {
-        while (i < text.size() && !kNotPlain[bytes[i]])
-            ++i;
+        i = NextNotPlain(text, i);
         if (i == text.size())
             break;
         const unsigned char c = bytes[i];
@@ -197,9 +261,16 @@ struct Counter {
     void append(std::string_view part) { bytes += part.size(); }
 };
 
+constexpr std::array<bool, 256> kBlanks = [] {
+    std::array<bool, 256> table{};
+    for (const char c : {' ', '\t', '\n', '\r'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return kBlanks[static_cast<unsigned char>(c)];
 }
 
 // The time as the book's properties write it, in UTC: 2025-12-22T10:00:00Z.
@@ -257,7 +328,7 @@ std::string XmlText(std::string_view text)
 
 std::string CheckedSheetName(std::string_view name)
 {
-    if (name.empty() || Utf8Length(name) > kMaxSheetName ||
+    if (name.empty() || Utf8Characters(name) > kMaxSheetName ||
         name.find_first_of("[]:*?/\\") != std::string_view::npos || name.front() == '\'' ||
         name.back() == '\'')
         throw std::invalid_argument("not a name that a sheet may have");
@@ -324,7 +395,7 @@ void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& c
         const std::string_view text = cells[c];
         if (text.empty())
             continue;
-        if (text.size() > kXlsxCellLimit && Utf8Length(text) > kXlsxCellLimit)
+        if (text.size() > kXlsxCellLimit && Utf8Characters(text) > kXlsxCellLimit)
             throw Error(Error::Kind::CellTooLong);
         out.reserve(kCellTags + text.size() + kRowTags);
         if (c != next) {
@@ -357,6 +428,62 @@ void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& c
 }
 
 } // namespace
+
+std::size_t Utf8Characters(std::string_view utf8)
+{
+    std::size_t continuations = 0;
+    std::size_t pos = 0;
+    for (; pos + 8 <= utf8.size(); pos += 8)
+        continuations += words::CountMarks(words::Continuations(words::Load(utf8.data() + pos)));
+    // The last bytes in the word that ends the text, without those counted before.
+    if (pos < utf8.size() && utf8.size() >= 8) {
+        const std::size_t at = utf8.size() - 8;
+        continuations += words::CountMarks(words::Continuations(words::Load(utf8.data() + at)) &
+                                           words::BytesFrom(pos - at));
+        pos = utf8.size();
+    }
+    for (; pos < utf8.size(); ++pos)
+        continuations += (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80 ? 1u : 0u;
+    return utf8.size() - continuations;
+}
+
+std::size_t LongestLine(std::string_view utf8)
+{
+    std::size_t longest = 0;
+    std::size_t line = 0; // the characters of the line so far
+    const auto take = [&](char c) {
+        if (c == '\n') {
+            longest = std::max(longest, line);
+            line = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++line;
+        }
+    };
+    std::size_t pos = 0;
+    for (; pos + 8 <= utf8.size(); pos += 8) {
+        const std::uint64_t word = words::Load(utf8.data() + pos);
+        if (words::BytesOf(word, '\n') == 0) {
+            line += 8 - words::CountMarks(words::Continuations(word));
+            continue;
+        }
+        for (std::size_t i = pos; i < pos + 8; ++i)
+            take(utf8[i]);
+    }
+    // The last bytes in the word that ends the text, without those counted before, when no line
+    // ends among them.
+    if (pos < utf8.size() && utf8.size() >= 8) {
+        const std::size_t at = utf8.size() - 8;
+        const std::uint64_t word = words::Load(utf8.data() + at);
+        const std::uint64_t rest = words::BytesFrom(pos - at);
+        if ((words::BytesOf(word, '\n') & rest) == 0) {
+            line += utf8.size() - pos - words::CountMarks(words::Continuations(word) & rest);
+            pos = utf8.size();
+        }
+    }
+    for (; pos < utf8.size(); ++pos)
+        take(utf8[pos]);
+    return std::max(longest, line);
+}
 
 double RowHeight(const std::vector<std::string>& cells, const std::vector<Column>& columns,
                  const std::vector<double>& widths)

@@ -23,6 +23,12 @@ inline constexpr std::size_t kXlsxCellLimit = 32767;
 inline constexpr std::size_t kXlsxMaxRows = 1048576;
 inline constexpr std::size_t kXlsxMaxColumns = 16384;
 
+// The characters of well-formed UTF-8: the bytes that begin one.
+std::size_t Utf8Characters(std::string_view utf8);
+
+// The characters of the longest line of well-formed UTF-8, its lines broken at LF.
+std::size_t LongestLine(std::string_view utf8);
+
 // Cells are UTF-8, no more of them in a row than there are columns; widths are in characters,
 // one for each column, at least one each. A call that breaks these gets std::invalid_argument.
 using Cells = std::span<const std::string_view>;

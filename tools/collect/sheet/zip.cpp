@@ -1,5 +1,6 @@
 #include "tools/collect/sheet/zip.h"
 
+#include "tools/collect/sheet/crc.h"
 #include "tools/collect/sheet/deflate.h"
 #include "tools/collect/sheet/error.h"
 
