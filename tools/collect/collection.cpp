@@ -239,6 +239,7 @@ std::vector<FileFacts> Collection::firstReading()
             const std::size_t first = b * kLargeBatchRows;
             const std::size_t end = std::min(files, first + kLargeBatchRows);
             Worker& worker = *workers[w];
+            const OwnFiles own(worker.context, threads_ > 1);
             for (std::size_t i = first; i < end; ++i) {
                 CollectedFile& file = worker.file;
                 source_.readInto(i, worker.context, file);
@@ -313,6 +314,7 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                 batch.text.reserve(bytes * kTextPerFileByte);
                 Worker& worker = *workers[w];
                 ReadContext& context = worker.context;
+                const OwnFiles own(context, helpers > 0);
                 std::size_t growth = kBatchGrowth;
                 for (std::size_t i = first; i < end; ++i) {
                     // The draft of the first reading, or one of a reading now.

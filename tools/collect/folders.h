@@ -136,6 +136,12 @@ struct OpenedFile {
 };
 OpenedFile OpenToRead(const Handle& folder, const std::string& name);
 
+// Gives the calling thread a table of open files of its own, a copy of the process's, where the
+// system has such tables (Linux): opening and closing a file then takes no lock that the other
+// threads take. A file opened on the thread after it is the thread's alone: its handle must be
+// closed on the same thread. False where nothing changed.
+bool OwnFileTable();
+
 // Appends what `file` holds up to its end, or until `bytes` holds `limit` bytes.
 SystemError ReadUpTo(const Handle& file, std::size_t limit, std::string& bytes);
 

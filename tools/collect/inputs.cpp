@@ -3,13 +3,19 @@
 #include "passport/utf8.h"
 #include "tools/collect/file_kind.h"
 #include "tools/collect/names.h"
+#include "tools/collect/pool/ordered_pool.h"
+#include "tools/collect/pool/thread_count.h"
 #include "tools/collect/system_error.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <variant>
 
 namespace passport::collect {
 
@@ -24,19 +30,30 @@ bool HasTxtExtension(std::string_view name)
 // A file is the same file, however it was reached, when it has the same name in the same folder.
 using FileKey = std::tuple<FileId, std::string>;
 
+// The first bytes of `name` as a number that orders names as their bytes do, as far as they go.
+std::uint64_t LeadingBytes(const std::string& name)
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < sizeof key; ++i)
+        key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+}
+
 // The entries in the order of their names. Their places are sorted, and the entries moved once
-// into them: a folder of thousands of files would otherwise move each entry many times.
+// into them: a folder of thousands of files would otherwise move each entry many times. The
+// places carry the names' first bytes, which tell most names apart without reaching the names.
 void SortByName(std::vector<ListedEntry>& entries)
 {
-    std::vector<ListedEntry*> order;
+    std::vector<std::pair<std::uint64_t, ListedEntry*>> order;
     order.reserve(entries.size());
     for (ListedEntry& entry : entries)
-        order.push_back(&entry);
-    std::sort(order.begin(), order.end(),
-              [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
+        order.emplace_back(LeadingBytes(entry.name), &entry);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
     std::vector<ListedEntry> sorted;
     sorted.reserve(entries.size());
-    for (ListedEntry* entry : order)
+    for (const auto& [key, entry] : order)
         sorted.push_back(std::move(*entry));
     entries = std::move(sorted);
 }
@@ -90,12 +107,189 @@ std::vector<std::string> ShownArguments(std::span<const std::string> arguments)
     return shown;
 }
 
+// What the walk found in one folder below a folder argument, in the order of its entries'
+// names. Folders are listed on many threads, each from its argument's folder one name at a time;
+// what they found is then taken into the table in one order, on the caller's thread.
+struct Listing;
+
+// A *.txt entry: a row, unless its folder or the file itself is in the table already.
+struct TxtEntry {
+    InputFile file;
+};
+// A subfolder that is not read, and says why.
+struct FolderNotRead {
+    InputFile file;
+};
+// A link to a folder, which is said but not followed.
+struct LinkNotice {
+    std::string text;
+};
+using Found = std::variant<TxtEntry, FolderNotRead, LinkNotice, std::unique_ptr<Listing>>;
+
+// The folder argument that a listing is below, and how the names found there are shown.
+struct WalkedArgument {
+    std::size_t root = 0; // Inputs::roots
+    std::string prefix;   // of the names found
+    char separator = '/'; // between them
+};
+
+struct Listing {
+    const WalkedArgument* argument = nullptr;
+    std::vector<std::string> inside; // its path below the argument's folder
+    std::string shown;               // its name as the table shows it, the prefix first
+    SystemError error;               // it could not be opened or listed
+    FileId id;
+    std::vector<Found> found;
+    std::size_t files = 0; // of `found`, the rows that it may give
+};
+
+// The folder that `listing` is, opened as its path leads from its argument's folder, one name
+// at a time and never through a link. A subfolder is reached again this way rather than through
+// its parent's handle, so that the folders waiting to be listed hold no handle open.
+Handle OpenListed(const Listing& listing, const std::vector<Handle>& roots, SystemError& error)
+{
+    Handle folder = OpenFolder(roots[listing.argument->root], listing.inside.front(), error);
+    for (std::size_t i = 1; folder && i < listing.inside.size(); ++i)
+        folder = OpenFolder(folder, listing.inside[i], error);
+    return folder;
+}
+
+// Lists the folder of `listing` and makes what the table needs of each entry; a failure is left
+// in its error.
+void List(Listing& listing, const std::vector<Handle>& roots)
+{
+    Handle opened;
+    if (!listing.inside.empty()) {
+        opened = OpenListed(listing, roots, listing.error);
+        if (!opened)
+            return;
+    }
+    const Handle& folder = listing.inside.empty() ? roots[listing.argument->root] : opened;
+    if (listing.error = IdOf(folder, listing.id); Failed(listing.error))
+        return;
+    std::vector<ListedEntry> entries;
+    if (listing.error = ListFolder(folder, entries); Failed(listing.error))
+        return;
+    SortByName(entries);
+    const std::vector<std::string> names = ShownNames(entries);
+    const WalkedArgument& argument = *listing.argument;
+    const std::string base =
+        listing.inside.empty() ? argument.prefix : listing.shown + argument.separator;
+    const auto path = [&](const std::string& name) {
+        std::vector<std::string> inside;
+        inside.reserve(listing.inside.size() + 1);
+        inside = listing.inside;
+        inside.push_back(name);
+        return inside;
+    };
+    listing.found.reserve(entries.size());
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const ListedEntry& entry = entries[e];
+        if (entry.type == EntryType::Folder) {
+            if (listing.inside.size() + 1 > kMaxFolderDepth) {
+                listing.found.emplace_back(
+                    FolderNotRead{{argument.root, path(entry.name), base + names[e],
+                                   "папка вложена глубже " + std::to_string(kMaxFolderDepth) +
+                                       " уровней: её файлы не прочитаны"}});
+                ++listing.files;
+                continue;
+            }
+            auto subfolder = std::make_unique<Listing>();
+            subfolder->argument = &argument;
+            subfolder->inside = path(entry.name);
+            subfolder->shown = base + names[e];
+            listing.found.emplace_back(std::move(subfolder));
+        } else if (HasTxtExtension(entry.name)) {
+            InputFile file{argument.root, path(entry.name), base + names[e], {}};
+            if (entry.type != EntryType::Regular)
+                file.refusal = NotAFileText(folder, entry.name, entry.type);
+            listing.found.emplace_back(TxtEntry{std::move(file)});
+            ++listing.files;
+        } else if (entry.type == EntryType::Link) {
+            // A link to a folder is not followed; it is said, since its files may have been
+            // meant.
+            SystemError error;
+            if (LinkTargetOf(folder, entry.name, error) == LinkTarget::Folder)
+                listing.found.emplace_back(
+                    LinkNotice{base + names[e] +
+                               ": символическая ссылка на папку, по ссылкам программа не "
+                               "ходит"});
+        }
+    }
+}
+
+// The folders that `listings` found, in their order.
+std::vector<Listing*> SubfoldersOf(const std::vector<Listing*>& listings)
+{
+    std::vector<Listing*> subfolders;
+    for (Listing* listing : listings) {
+        for (Found& found : listing->found) {
+            if (auto* subfolder = std::get_if<std::unique_ptr<Listing>>(&found))
+                subfolders.push_back(subfolder->get());
+        }
+    }
+    return subfolders;
+}
+
+// The walk's threads: one for each CPU that the tool may use, within reason, and as many as the
+// limit of open files leaves room for. Each holds two folders open at most: one and the next on
+// the path to the folder that it lists, then that folder and a copy of its handle for the listing.
+constexpr unsigned kMaxWalkThreads = 16;
+constexpr unsigned kFilesPerWalkThread = 2;
+
+unsigned WalkThreads()
+{
+    const unsigned cpus = std::min(pool::UsableCpus(), kMaxWalkThreads);
+    return cpus <= 1
+               ? 0
+               : pool::ThreadsWithinFileLimit(cpus, kFilesPerWalkThread, pool::OpenDescriptors());
+}
+
+// Lists every folder below `listings`, depth after depth, the folders of one depth side by side.
+void ListAll(std::vector<Listing*> listings, const std::vector<Handle>& roots)
+{
+    std::optional<pool::OrderedPool<char>> threads;
+    while (!listings.empty()) {
+        if (listings.size() == 1) {
+            List(*listings.front(), roots);
+        } else {
+            if (!threads) {
+                const unsigned count = WalkThreads();
+                threads.emplace(count, pool::Window{2 * std::size_t{std::max(count, 1u)}},
+                                [](char&&) {});
+            }
+            for (Listing* listing : listings) {
+                threads->submit([listing, &roots](unsigned) {
+                    List(*listing, roots);
+                    return char{};
+                });
+            }
+            threads->finish();
+        }
+        listings = SubfoldersOf(listings);
+    }
+}
+
+std::size_t FilesOf(const Listing& listing)
+{
+    std::size_t files = listing.files;
+    for (const Found& found : listing.found) {
+        if (const auto* subfolder = std::get_if<std::unique_ptr<Listing>>(&found))
+            files += FilesOf(**subfolder);
+    }
+    return files;
+}
+
 class Finder {
 public:
     explicit Finder(bool single) : single_(single) {}
 
+    // Finds what `argument` names, as far as it can without walking a folder: the folders are
+    // walked side by side, once every argument is found.
     void add(const std::string& argument, const std::string& shown)
     {
+        Argument& found = arguments_.emplace_back();
+        found.shown = shown;
         const ArgumentPath path = SplitArgument(argument);
         SystemError error;
         const std::size_t parent = parentRoot(path.folder, error);
@@ -103,29 +297,68 @@ public:
         if (!Failed(error))
             error = TypeIn(inputs_.roots[parent], path.name, type);
         if (Failed(error)) {
-            fail(shown + ": " + SystemErrorText(error), error);
+            found.error = shown + ": " + SystemErrorText(error);
+            found.cause = error;
             return;
         }
         if (type == EntryType::Folder) {
             Handle folder = OpenFolder(inputs_.roots[parent], path.name, error);
             if (folder) {
-                addFolder(shown, std::move(folder));
+                addFolder(found, std::move(folder));
                 return;
             }
             // A folder swapped for a link or a file since it was looked at is that now.
             if (Failed(TypeIn(inputs_.roots[parent], path.name, type)) ||
                 type == EntryType::Folder) {
-                fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
+                found.error = "папку " + shown + " не удалось прочитать: " + SystemErrorText(error);
+                found.cause = error;
                 return;
             }
         }
-        addFile(shown, parent, path.name, type);
+        found.parent = parent;
+        found.name = path.name;
+        found.type = type;
     }
 
-    bool failed() const { return failed_; }
-    Inputs take() { return std::move(inputs_); }
+    // With too few open files, no argument after the one that met it can be found.
+    bool failed() const
+    {
+        return !arguments_.empty() && IsTooManyOpenFiles(arguments_.back().cause);
+    }
+
+    // Walks the folders of the arguments, and takes the files of every argument in their order.
+    Inputs take()
+    {
+        std::vector<Listing*> listings;
+        std::size_t files = 0;
+        for (Argument& argument : arguments_) {
+            if (argument.listing)
+                listings.push_back(argument.listing.get());
+            else
+                ++files;
+        }
+        ListAll(listings, inputs_.roots);
+        for (const Listing* listing : listings)
+            files += FilesOf(*listing);
+        inputs_.files.reserve(files);
+        for (std::size_t i = 0; i < arguments_.size() && !failed_; ++i)
+            takeArgument(arguments_[i]);
+        return std::move(inputs_);
+    }
 
 private:
+    // An argument as it was found: an error, a folder to walk, or a file.
+    struct Argument {
+        std::string shown;
+        std::string error;
+        SystemError cause;
+        std::unique_ptr<WalkedArgument> walked; // a folder
+        std::unique_ptr<Listing> listing;       // and its entries
+        std::size_t parent = 0;                 // a file: the open folder that holds it
+        std::string name;
+        EntryType type = EntryType::Regular;
+    };
+
     // An argument that cannot be read makes the run fail, but the others are still looked at
     // so that every such argument is said at once; with too few open files nothing more can be.
     void fail(std::string error, SystemError cause = {})
@@ -158,6 +391,37 @@ private:
         return inputs_.roots.size() - 1;
     }
 
+    void addFolder(Argument& argument, Handle folder)
+    {
+        FileId id;
+        if (const SystemError error = IdOf(folder, id); Failed(error)) {
+            argument.error =
+                "папку " + argument.shown + " не удалось прочитать: " + SystemErrorText(error);
+            argument.cause = error;
+            return;
+        }
+        const std::string& shown = argument.shown;
+        auto walked = std::make_unique<WalkedArgument>();
+        walked->separator = SeparatorAfter(shown);
+        walked->prefix = single_                                       ? std::string()
+                         : !shown.empty() && IsSeparator(shown.back()) ? shown
+                                                                       : shown + walked->separator;
+        walked->root = addRoot(std::move(folder), id);
+        argument.listing = std::make_unique<Listing>();
+        argument.listing->argument = walked.get();
+        argument.walked = std::move(walked);
+    }
+
+    void takeArgument(Argument& argument)
+    {
+        if (!argument.error.empty())
+            fail(std::move(argument.error), argument.cause);
+        else if (argument.listing)
+            takeFolder(argument);
+        else
+            addFile(argument.shown, argument.parent, argument.name, argument.type);
+    }
+
     void addFile(const std::string& shown, std::size_t parent, const std::string& name,
                  EntryType type)
     {
@@ -171,126 +435,65 @@ private:
         inputs_.files.push_back(std::move(file));
     }
 
-    void addFolder(const std::string& shown, Handle folder)
+    void takeFolder(Argument& argument)
     {
-        FileId id;
-        if (const SystemError error = IdOf(folder, id); Failed(error)) {
-            fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
-            return;
-        }
-        separator_ = SeparatorAfter(shown);
-        prefix_ = single_                                       ? std::string()
-                  : !shown.empty() && IsSeparator(shown.back()) ? shown
-                                                                : shown + separator_;
-        const std::size_t root = addRoot(std::move(folder), id);
+        Listing& listing = *argument.listing;
         const std::size_t found = found_;
-        std::vector<std::string> inside;
-        std::vector<std::string> shownInside;
-        if (const SystemError error = walk(root, inputs_.roots[root], inside, shownInside);
-            Failed(error)) {
-            fail("папку " + shown + " не удалось прочитать: " + SystemErrorText(error), error);
+        if (Failed(listing.error)) {
+            fail("папку " + argument.shown +
+                     " не удалось прочитать: " + SystemErrorText(listing.error),
+                 listing.error);
             return;
         }
+        takeListing(listing);
         if (found_ == found && !failed_)
-            inputs_.notices.push_back("в папке " + shown + " нет файлов *.txt");
+            inputs_.notices.push_back("в папке " + argument.shown + " нет файлов *.txt");
     }
 
-    // Adds the entries of the open `folder` at `inside` below the root; returns the error when
-    // the folder itself cannot be listed.
-    SystemError walk(std::size_t root, const Handle& folder, std::vector<std::string>& inside,
-                     std::vector<std::string>& shown)
+    // Takes the files that the listed folder `listing` found, in their order, and those of its
+    // subfolders where their names sort.
+    void takeListing(Listing& listing)
     {
-        FileId self;
-        if (const SystemError error = IdOf(folder, self); Failed(error))
-            return error;
-        std::vector<ListedEntry> entries;
-        if (const SystemError error = ListFolder(folder, entries); Failed(error))
-            return error;
-        SortByName(entries);
-        const std::vector<std::string> names = ShownNames(entries);
         // A folder reached again has all its files in the table already; so have the files that
         // were named on the command line.
-        const bool again = !walked_.insert(self).second;
-
-        for (std::size_t e = 0; e < entries.size() && !failed_; ++e) {
-            const ListedEntry& entry = entries[e];
-            inside.push_back(entry.name);
-            shown.push_back(names[e]);
-            if (entry.type == EntryType::Folder) {
-                subfolder(root, folder, inside, shown);
-            } else if (HasTxtExtension(entry.name)) {
+        const bool again = !walked_.insert(listing.id).second;
+        for (std::size_t e = 0; e < listing.found.size() && !failed_; ++e) {
+            Found& found = listing.found[e];
+            if (auto* txt = std::get_if<TxtEntry>(&found)) {
                 ++found_;
-                if (!again && (named_.empty() || !named_.contains({self, entry.name}))) {
-                    InputFile file{root, inside, shownName(shown), {}};
-                    if (entry.type != EntryType::Regular)
-                        file.refusal = NotAFileText(folder, entry.name, entry.type);
-                    inputs_.files.push_back(std::move(file));
-                }
-            } else if (entry.type == EntryType::Link) {
-                noticeLinkedFolder(folder, entry.name, shown);
+                if (!again &&
+                    (named_.empty() || !named_.contains({listing.id, txt->file.fileName()})))
+                    inputs_.files.push_back(std::move(txt->file));
+            } else if (auto* notRead = std::get_if<FolderNotRead>(&found)) {
+                inputs_.files.push_back(std::move(notRead->file));
+            } else if (auto* link = std::get_if<LinkNotice>(&found)) {
+                inputs_.notices.push_back(std::move(link->text));
+            } else {
+                std::unique_ptr<Listing> subfolder =
+                    std::move(std::get<std::unique_ptr<Listing>>(found));
+                takeSubfolder(*subfolder);
             }
-            inside.pop_back();
-            shown.pop_back();
         }
-        return {};
+        listing.found.clear();
     }
 
-    void subfolder(std::size_t root, const Handle& parent, std::vector<std::string>& inside,
-                   std::vector<std::string>& shown)
+    void takeSubfolder(Listing& subfolder)
     {
-        const auto refuse = [&](std::string why) {
-            inputs_.files.push_back({root, inside, shownName(shown), std::move(why)});
-        };
+        if (!Failed(subfolder.error)) {
+            takeListing(subfolder);
+            return;
+        }
         // Without open files to spare the rest of the tree cannot be walked either.
-        const auto failure = [&](SystemError error) {
-            if (IsTooManyOpenFiles(error))
-                fail("папку " + shownName(shown) +
-                         " не удалось прочитать: " + SystemErrorText(error),
-                     error);
-            else
-                refuse("папку не удалось прочитать: " + SystemErrorText(error));
-        };
-        if (inside.size() > kMaxFolderDepth) {
-            refuse("папка вложена глубже " + std::to_string(kMaxFolderDepth) +
-                   " уровней: её файлы не прочитаны");
-            return;
-        }
-        SystemError error;
-        const Handle folder = OpenFolder(parent, inside.back(), error);
-        if (!folder) {
-            failure(error);
-            return;
-        }
-        if (const SystemError walkError = walk(root, folder, inside, shown); Failed(walkError))
-            failure(walkError);
-    }
-
-    // A link to a folder is not followed; say so, since its files may have been meant.
-    void noticeLinkedFolder(const Handle& folder, const std::string& name,
-                            const std::vector<std::string>& shown)
-    {
-        SystemError error;
-        if (LinkTargetOf(folder, name, error) == LinkTarget::Folder) {
-            inputs_.notices.push_back(shownName(shown) +
-                                      ": символическая ссылка на папку, по ссылкам программа не "
-                                      "ходит");
-        }
-    }
-
-    std::string shownName(const std::vector<std::string>& shown) const
-    {
-        std::string path = prefix_;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (i > 0)
-                path += separator_;
-            path += shown[i];
-        }
-        return path;
+        const std::string why = "не удалось прочитать: " + SystemErrorText(subfolder.error);
+        if (IsTooManyOpenFiles(subfolder.error))
+            fail("папку " + subfolder.shown + " " + why, subfolder.error);
+        else
+            inputs_.files.push_back({subfolder.argument->root, std::move(subfolder.inside),
+                                     subfolder.shown, "папку " + why});
     }
 
     bool single_;
-    std::string prefix_;   // of the names found in the folder argument being walked
-    char separator_ = '/'; // between them
+    std::vector<Argument> arguments_;
     Inputs inputs_;
     std::vector<FileId> rootIds_;
     std::map<std::string, std::size_t> parents_; // of file arguments, by path

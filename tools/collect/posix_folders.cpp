@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +231,15 @@ OpenedFile OpenToRead(const Handle& folder, const std::string& name)
     if (opened.type != EntryType::Regular)
         opened.file = Handle();
     return opened;
+}
+
+bool OwnFileTable()
+{
+#if defined(__linux__)
+    return ::unshare(CLONE_FILES) == 0;
+#else
+    return false;
+#endif
 }
 
 SystemError ReadUpTo(const Handle& file, std::size_t limit, std::string& bytes)

@@ -113,6 +113,37 @@ const Handle* FolderCache::folderOf(const InputFile& input, const std::vector<Ha
     return &folder_;
 }
 
+void FolderCache::clear()
+{
+    root_ = SIZE_MAX;
+    path_.clear();
+    folder_ = Handle();
+}
+
+namespace {
+// Whether this thread asked for a table of open files of its own, and got it.
+enum class FileTable { Shared, Own, Refused };
+thread_local FileTable fileTable = FileTable::Shared;
+} // namespace
+
+OwnFiles::OwnFiles(ReadContext& context, bool poolThread) : context_(context), own_(false)
+{
+    if (!poolThread)
+        return;
+    if (fileTable == FileTable::Shared) {
+        // A folder kept open before is in the table that the thread leaves.
+        context_.folders.clear();
+        fileTable = OwnFileTable() ? FileTable::Own : FileTable::Refused;
+    }
+    own_ = fileTable == FileTable::Own;
+}
+
+OwnFiles::~OwnFiles()
+{
+    if (own_)
+        context_.folders.clear();
+}
+
 void ReadContext::admit(std::uint64_t size)
 {
     release();

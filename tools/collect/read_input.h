@@ -21,6 +21,9 @@ namespace passport::collect {
 // reading elsewhere.
 class FolderCache {
 public:
+    // Closes the folder kept.
+    void clear();
+
     // The open folder that holds `input`, whose root is among `roots`; null with the error when
     // it cannot be opened.
     const Handle* folderOf(const InputFile& input, const std::vector<Handle>& roots,
@@ -69,6 +72,25 @@ public:
 private:
     pool::ByteBudget* budget_;
     std::size_t held_ = 0;
+};
+
+// Held by a job on a thread of a reading pool: the thread opens and closes its files in a table of
+// open files of its own (OwnFileTable), so that its opens and closes wait on no other thread's.
+// The folder that `context` keeps open is closed when the job ends, on that thread, since no
+// other thread's table has it. The caller's thread keeps the process's table (`poolThread`
+// false), which the threads that it starts later share. Tools that follow descriptors by their
+// numbers across the whole process, as ThreadSanitizer does, take the same number in two tables
+// for one descriptor.
+class OwnFiles {
+public:
+    OwnFiles(ReadContext& context, bool poolThread);
+    ~OwnFiles();
+    OwnFiles(const OwnFiles&) = delete;
+    OwnFiles& operator=(const OwnFiles&) = delete;
+
+private:
+    ReadContext& context_;
+    bool own_;
 };
 
 // The file's passport with at most `keptProblems` of its problems, or why it was not read. A

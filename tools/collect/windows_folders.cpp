@@ -368,6 +368,12 @@ OpenedFile OpenToRead(const Handle& folder, const std::string& name)
     return opened;
 }
 
+// A process's handles are the same on all its threads.
+bool OwnFileTable()
+{
+    return false;
+}
+
 SystemError ReadUpTo(const Handle& file, std::size_t limit, std::string& bytes)
 {
     char buffer[1 << 16];
