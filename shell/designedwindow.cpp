@@ -3,7 +3,6 @@
 #include "backingstorepages.h"
 #include "frameextents.h"
 #include "frontend/windowfit.h"
-#include "inputfocus.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -113,10 +112,9 @@ bool DesignedWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-            if (framePending_) {
-                activateIfFocused();
+            if (framePending_)
                 fitFrame();
-            } else if (!resizePending_)
+            else if (!resizePending_)
                 settle();
         } else if (event->type() == QEvent::Resize) {
             // The window system has resized the window; the expose that follows paints it.
@@ -195,30 +193,11 @@ void DesignedWindow::setVisible(bool visible)
             if (client.isValid())
                 resize(client);
             move(frame_.topLeft());
-            focusExpected_ = question->askedWindowManager();
             // At the size it opens at: its first paint keeps the backing store made for it.
             backingStorePages_ = std::make_unique<BackingStorePages>(*this);
         }
     }
     QScrollArea::setVisible(visible);
-}
-
-void DesignedWindow::activateIfFocused()
-{
-    // A window manager focuses a window as it shows it, and its focus event comes just behind the
-    // first expose, or while that expose is painted. Taken only then, the activation would paint
-    // the focused control (the tab strip with its focus frame) a second time, after the first
-    // paint. Once the window holds the focus it is made active before that paint, which draws the
-    // control focused; the focus event then finds it active.
-    if (!focusExpected_)
-        return;
-    focusExpected_ = false;
-    if (isActiveWindow() || !AwaitInputFocus(*windowHandle()))
-        return;
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(this);
-    QT_WARNING_POP
 }
 
 void DesignedWindow::fitFrame()

@@ -28,9 +28,6 @@ public:
     // answer wait (50 ms) of this call.
     std::optional<QMargins> answer();
 
-    // Whether a window manager runs and was asked: one that will frame the window, and focus it.
-    bool askedWindowManager() const { return asked_ != nullptr; }
-
     // How long answer() waits for the window manager, for every question after this call. A
     // window shown without the answer is fitted once framed; a test of the window opening at its
     // fitted size must not depend on how loaded the machine is, and waits longer.

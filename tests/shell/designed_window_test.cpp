@@ -4,7 +4,6 @@
 // unset, it is the designed frame.
 #include "form/windowframe.h"
 #include "frameextents.h"
-#include "inputfocus.h"
 #include "shell/designedwindow.h"
 #include "shell/windowfont.h"
 #include "shell_test_main.h"
@@ -214,20 +213,6 @@ private:
     xcb_window_t own_ = 0;
 };
 
-// Whether a widget had the focus at each of its paints.
-class FocusAtPaints : public QObject {
-public:
-    QList<bool> paints;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            paints.append(static_cast<QWidget*>(watched)->hasFocus());
-        return false;
-    }
-};
-
 xcb_connection_t* X11Connection()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -264,7 +249,6 @@ private slots:
     void settlesOnceAfterPaintingItsFittedSize_data();
     void settlesOnceAfterPaintingItsFittedSize();
     void opensAtItsFittedSize();
-    void firstPaintIsFocusedUnderAWindowManager();
     void backgroundIsTheButtonColour();
     void fillsItsBackgroundOnce();
     void isAnOrdinarySizeableWindow();
@@ -453,31 +437,6 @@ void DesignedWindowTest::opensAtItsFittedSize()
     QCOMPARE(window.frameGeometry(), ExpectedFrame());
     QCOMPARE(watch.exposedSize, window.size());
     QCOMPARE(watch.resizesAfterExpose, 0);
-}
-
-// A window manager focuses the window as it shows it. The window takes that focus before its
-// first paint, so that the control with the focus is painted focused from the first, and not once
-// more when the window manager's focus event is taken.
-void DesignedWindowTest::firstPaintIsFocusedUnderAWindowManager()
-{
-    if (!X11Connection())
-        QSKIP("the focus is asked of the window system only on X11");
-    // As for the frame: this test is of what the window does once focused, not of how soon the
-    // window manager focuses it.
-    shell::FrameQuestion::setAnswerWait(std::chrono::seconds(10));
-    shell::SetInputFocusWait(std::chrono::seconds(10));
-    CoveredWindow window;
-    window.control->setFocusPolicy(Qt::StrongFocus);
-    window.control->setFocus();
-    FocusAtPaints watch;
-    window.control->installEventFilter(&watch);
-    QSignalSpy settled(&window, &shell::DesignedWindow::settled);
-    window.show();
-
-    QVERIFY(settled.wait());
-    QTRY_VERIFY(window.control->hasFocus());
-    QVERIFY(!watch.paints.isEmpty());
-    QCOMPARE(watch.paints.first(), true);
 }
 
 void DesignedWindowTest::backgroundIsTheButtonColour()

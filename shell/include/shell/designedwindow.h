@@ -56,8 +56,6 @@ protected:
 private:
     void scheduleRangeUpdate();
     void updateRange();
-    // Makes the window active at its first expose once its window manager has focused it.
-    void activateIfFocused();
     void fitFrame();
     // The client size that puts the window in a frame of `frame` where the fit wants it on
     // `screen` at `scale` device pixels to the pixel, and that frame's place, in frame_.
@@ -77,8 +75,6 @@ private:
     // Between the fit's resize and the window system's answer to it.
     bool resizePending_ = false;
     bool settled_ = false;
-    // A window manager framed the window when first shown, and is expected to focus it.
-    bool focusExpected_ = false;
 };
 
 // The window's fit as every front end makes it (frontend/windowfit.h), on Qt's rectangles:
