@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -283,24 +284,68 @@ std::string_view ToCp1251(std::string_view bytes, std::string& storage, Problems
 
 // --- Lines --------------------------------------------------------------------------------------
 
-// The lines of the text, split once. Only where each line starts is stored, four bytes a line,
-// since a file of nothing but line ends has millions of them.
+constexpr std::string_view kStrayCr = "в середине строки лишний знак конца строки (CR): возможно, "
+                                      "файл правили в другом редакторе"_cp1251;
+constexpr std::string_view kByte98 = "в строке байт 0x98, которому в Windows-1251 не отвечает ни "
+                                     "один знак: файл повреждён или сохранён в другой "
+                                     "кодировке"_cp1251;
+constexpr std::string_view kOtherLineEnds =
+    "строки файла разделены не так, как в паспорте (LF без CR): возможно, его сохранил другой "
+    "редактор"_cp1251;
+
+// The lines of the text, split once, and the problems of single lines, which do not touch the
+// order of the entries: a CR within a line (one that ends its line before the LF, or the file, is
+// no part of the line's text), the byte 0x98 where the text is the file's own bytes, and line ends
+// without CR. Those of one line come in that order. Each byte is sought in the text as a whole
+// with the library's search, which goes faster than a loop over every byte: an LF once a line,
+// a CR once a line of a passport, whose lines end in CR LF, and 0x98 once a line that has it,
+// since a passport has none. Only where each line starts is stored, four bytes a line, since a
+// file of nothing but line ends has millions of them: room for a passport's lines is taken at
+// once, and a file with more has the rest of its lines counted before any more room is taken, so
+// that it takes only what they need.
 class Lines {
 public:
-    explicit Lines(std::string_view text) : text_(text)
+    Lines(std::string_view text, bool checkByte98, Problems& problems) : text_(text)
     {
         static_assert(kMaxPassportFileSize <= std::numeric_limits<std::uint32_t>::max());
-        // Counted first, so that a file of millions of lines takes only what they need; the
-        // library's search for a byte goes faster than a loop over every byte.
-        std::size_t count = 1;
-        for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
-             lf = text.find('\n', lf + 1))
-            ++count;
-        starts_.reserve(count);
-        for (std::size_t pos = 0; pos < text.size();) {
-            starts_.push_back(static_cast<std::uint32_t>(pos));
-            const std::size_t lf = text.find('\n', pos);
-            pos = lf == std::string_view::npos ? text.size() : lf + 1;
+        if (text.empty())
+            return;
+        constexpr std::size_t kPassportLines = 128;
+        starts_.reserve(kPassportLines);
+        constexpr std::size_t npos = std::string_view::npos;
+        const std::size_t size = text.size();
+        std::size_t cr = text.find('\r');
+        std::size_t byte98 = checkByte98 ? text.find('\x98') : npos;
+        std::size_t firstBareLf = kNone;
+        std::size_t bareLfCount = 0;
+        for (std::size_t start = 0, line = 0; start < size; ++line) {
+            push(start);
+            const std::size_t lf = text.find('\n', start);
+            const std::size_t end = lf == npos ? size : lf;
+            if (lf != npos && (lf == start || text[lf - 1] != '\r')) {
+                if (firstBareLf == kNone)
+                    firstBareLf = line;
+                ++bareLfCount;
+            }
+            bool strayCr = false;
+            for (; cr < end; cr = text.find('\r', cr + 1))
+                strayCr = strayCr || (cr + 1 < size && text[cr + 1] != '\n');
+            if (strayCr)
+                problems.add(line, kStrayCr);
+            if (byte98 < end) {
+                problems.add(line, kByte98);
+                byte98 = text.find('\x98', end);
+            }
+            start = end + 1;
+        }
+        if (bareLfCount > 0) {
+            std::string message(kOtherLineEnds);
+            if (const std::size_t more = bareLfCount - 1; more > 0) {
+                const bool one = more % 10 == 1 && more % 100 != 11;
+                message += Concat({"; так же и ещё в "_cp1251, std::to_string(more),
+                                   one ? " строке ниже"_cp1251 : " строках ниже"_cp1251});
+            }
+            problems.add(firstBareLf, std::move(message));
         }
     }
 
@@ -309,13 +354,6 @@ public:
     std::string_view text() const { return text_; }
     // Where line `index` starts in the text.
     std::size_t start(std::size_t index) const { return starts_[index]; }
-    // The line of the byte at `pos`, searched from line `from` on.
-    std::size_t lineOf(std::size_t pos, std::size_t from) const
-    {
-        while (from + 1 < starts_.size() && starts_[from + 1] <= pos)
-            ++from;
-        return from;
-    }
     Line back() const { return (*this)[size() - 1]; }
 
     Line operator[](std::size_t index) const
@@ -335,69 +373,21 @@ public:
     }
 
 private:
+    // A line starts at `pos`.
+    void push(std::size_t pos)
+    {
+        if (starts_.size() == starts_.capacity()) {
+            // The line at `pos` and one after each LF from it on, but for an LF that ends the text.
+            const std::string_view rest = text_.substr(pos);
+            starts_.reserve(starts_.size() + 1 +
+                            static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')));
+        }
+        starts_.push_back(static_cast<std::uint32_t>(pos));
+    }
+
     std::string_view text_;
     std::vector<std::uint32_t> starts_;
 };
-
-constexpr std::string_view kOtherLineEnds =
-    "строки файла разделены не так, как в паспорте (LF без CR): возможно, его сохранил другой "
-    "редактор"_cp1251;
-
-// The lines at which `byte` stands within a line's text, each line once, in order. A CR that ends
-// its line before the LF, or the last line of the file, is no part of the line's text. The text is
-// searched as a whole, not line by line: a passport has about sixty lines and no such byte.
-template <class Found> void EachLineWith(const Lines& lines, char byte, Found&& found)
-{
-    const std::string_view text = lines.text();
-    std::size_t line = 0;
-    std::size_t reported = kNone;
-    for (std::size_t pos = text.find(byte); pos != std::string_view::npos;
-         pos = text.find(byte, pos + 1)) {
-        if (byte == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n'))
-            continue;
-        line = lines.lineOf(pos, line);
-        if (line != reported)
-            found(line);
-        reported = line;
-    }
-}
-
-// Problems of single lines that do not touch the order of the entries. Those of one line come in
-// the order of the checks: a stray CR, then the byte 0x98, then the line ends of the file.
-void CheckLineEnds(const Lines& lines, bool checkByte98, Problems& problems)
-{
-    const std::string_view text = lines.text();
-    std::size_t firstBareLf = kNone;
-    std::size_t bareLfCount = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t end = i + 1 < lines.size() ? lines.start(i + 1) : text.size();
-        // A line ends in LF but perhaps the last; a bare LF has no CR before it on its line.
-        if (text[end - 1] == '\n' && (end - 1 == lines.start(i) || text[end - 2] != '\r')) {
-            if (firstBareLf == kNone)
-                firstBareLf = i;
-            ++bareLfCount;
-        }
-    }
-    EachLineWith(lines, '\r', [&](std::size_t line) {
-        problems.add(line, "в середине строки лишний знак конца строки (CR): возможно, файл "
-                           "правили в другом редакторе"_cp1251);
-    });
-    if (checkByte98) {
-        EachLineWith(lines, '\x98', [&](std::size_t line) {
-            problems.add(line, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
-                               "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
-        });
-    }
-    if (bareLfCount > 0) {
-        std::string message(kOtherLineEnds);
-        if (const std::size_t more = bareLfCount - 1; more > 0) {
-            const bool one = more % 10 == 1 && more % 100 != 11;
-            message += Concat({"; так же и ещё в "_cp1251, std::to_string(more),
-                               one ? " строке ниже"_cp1251 : " строках ниже"_cp1251});
-        }
-        problems.add(firstBareLf, std::move(message));
-    }
-}
 
 // --- Entries ------------------------------------------------------------------------------------
 
@@ -701,13 +691,12 @@ void ReadPassport(std::string_view bytes, std::size_t keptProblems, ReadResult& 
 
     std::string converted;
     const std::string_view text = ToCp1251(bytes, converted, problems, result.encoding);
-    const Lines lines(text);
+    const Lines lines(text, text.data() == bytes.data(), problems);
     if (lines.empty()) { // a byte-order mark and nothing else
         problems.addForFile(std::string("файл пуст"_cp1251));
         problems.moveInto(result);
         return;
     }
-    CheckLineEnds(lines, text.data() == bytes.data(), problems);
 
     // A reading whose flags all say TRUE or FALSE comes first; failing that, one that only has
     // every label in place, so that a bad flag is reported at its line and the rest still read.

@@ -6,6 +6,7 @@
 #include "passport/file.h"
 #include "passport/identifier.h"
 #include "tools/collect/inputs.h"
+#include "tools/collect/sheet/words.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,29 +80,43 @@ bool HasControlByte(std::string_view cp1251)
 // on the stack, three bytes for each at most and a fourth that the next overwrites, and each piece
 // appended at once: most of a passport's letters are Cyrillic, and appending each of them on its
 // own would cost more than converting it. Every byte but CR takes the same steps, with no branch
-// between Latin and Cyrillic letters, which alternate at every space.
+// between Latin and Cyrillic letters, which alternate at every space; eight bytes without a CR
+// among them, most of a field, are converted with no test of each. Whether any was replaced is
+// read once from all the table's entries taken, ORed together.
 bool AppendCellText(std::string& out, std::string_view cp1251)
 {
     constexpr std::size_t kPiece = 1024;
     char buffer[3 * kPiece + 1];
-    bool replaced = false;
+    std::uint32_t taken = 0;
     const std::size_t size = cp1251.size();
+    const char* const bytes = cp1251.data();
     for (std::size_t first = 0; first < size; first += kPiece) {
         const std::size_t end = std::min(size, first + kPiece);
         char* to = buffer;
-        for (std::size_t i = first; i < end; ++i) {
-            const auto byte = static_cast<unsigned char>(cp1251[i]);
-            // A CR LF pair may straddle two pieces: the next byte is the field's, not the piece's.
-            if (byte == '\r' && i + 1 < size && cp1251[i + 1] == '\n')
-                continue;
-            const CellByte& cell = kCellBytes[byte];
-            std::memcpy(to, &cell, sizeof cell);
+        const auto put = [&](std::size_t i) {
+            const CellByte& cell = kCellBytes[static_cast<unsigned char>(bytes[i])];
+            const auto entry = std::bit_cast<std::uint32_t>(cell);
+            std::memcpy(to, &entry, sizeof entry);
+            taken |= entry;
             to += cell.length;
-            replaced |= cell.replaced;
+        };
+        for (std::size_t i = first; i < end;) {
+            if (i + 8 <= end && sheet::words::BytesOf(sheet::words::Load(bytes + i), '\r') == 0) {
+                for (const std::size_t stop = i + 8; i < stop; ++i)
+                    put(i);
+                continue;
+            }
+            for (const std::size_t stop = std::min(end, i + 8); i < stop; ++i) {
+                // A CR LF pair may straddle two pieces: the next byte is the field's, not the
+                // piece's.
+                if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+                    continue;
+                put(i);
+            }
         }
         out.append(buffer, static_cast<std::size_t>(to - buffer));
     }
-    return replaced;
+    return std::bit_cast<CellByte>(taken).replaced;
 }
 
 // The bytes at the front of `utf8` that are printable ASCII or Cyrillic letters of U+0400 to
