@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -21,7 +22,6 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 struct Line {
     std::string_view text;  // without its line end
     bool terminated = true; // false only for a last line with no LF after it
-    bool bareLf = false;    // ended by LF with no CR before it
 };
 
 // Where each entry lies: lines [first, end), or first == kNone when the entry was not found.
@@ -356,19 +356,18 @@ public:
     std::size_t start(std::size_t index) const { return starts_[index]; }
     Line back() const { return (*this)[size() - 1]; }
 
+    // A line has at least one byte: it starts before the text's end, and ends after its LF.
     Line operator[](std::size_t index) const
     {
+        const char* const data = text_.data();
         const std::size_t start = starts_[index];
-        const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
+        std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
         Line line;
-        line.text = text_.substr(start, end - start);
-        line.terminated = line.text.ends_with('\n');
-        if (line.terminated) {
-            line.text.remove_suffix(1);
-            line.bareLf = !line.text.ends_with('\r');
-        }
-        if (line.text.ends_with('\r'))
-            line.text.remove_suffix(1);
+        line.terminated = data[end - 1] == '\n';
+        end -= line.terminated ? 1 : 0;
+        if (end > start && data[end - 1] == '\r')
+            --end;
+        line.text = std::string_view(data + start, end - start);
         return line;
     }
 
@@ -391,14 +390,45 @@ private:
 
 // --- Entries ------------------------------------------------------------------------------------
 
+// Whether the `size` bytes at `a` and at `b` are the same, told eight at a time: a label is some
+// twenty bytes, too few for the library's comparison to repay its call, and the reader compares
+// one on every line.
+bool SameBytes(const char* a, const char* b, std::size_t size)
+{
+    const auto same = [&]<class Word>(Word, std::size_t at) {
+        Word x;
+        Word y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+    if (size < 8) // the words at either end, which overlap
+        return same(std::uint32_t{}, 0) && same(std::uint32_t{}, size - 4);
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        if (!same(std::uint64_t{}, at))
+            return false;
+    }
+    return same(std::uint64_t{}, size - 8);
+}
+
 bool HasLabel(const Line& line, std::size_t entry)
 {
-    return line.text.starts_with(Label(entry));
+    const std::string_view label = Label(entry);
+    return line.text.size() >= label.size() &&
+           SameBytes(line.text.data(), label.data(), label.size());
 }
 
 std::string_view ValueOf(const Line& line, std::size_t entry)
 {
-    return line.text.substr(Label(entry).size());
+    const std::size_t label = Label(entry).size();
+    return {line.text.data() + label, line.text.size() - label};
 }
 
 bool ValueIsWellFormed(const Line& line, std::size_t entry)
@@ -439,6 +469,33 @@ std::optional<std::size_t> LabelOf(const Line& line)
 
 // --- Readings -----------------------------------------------------------------------------------
 
+// Numbers of lines, in order, in a buffer of its own as long as they fit in it, and then on the
+// heap.
+class LineList {
+public:
+    std::size_t size() const { return size_; }
+    const std::uint32_t* data() const { return size_ <= kOwn ? own_.data() : more_.data(); }
+    std::size_t operator[](std::size_t i) const { return data()[i]; }
+    void push_back(std::size_t line)
+    {
+        const auto number = static_cast<std::uint32_t>(line);
+        if (size_ < kOwn) {
+            own_[size_] = number;
+        } else {
+            if (size_ == kOwn)
+                more_.assign(own_.begin(), own_.end());
+            more_.push_back(number);
+        }
+        ++size_;
+    }
+
+private:
+    static constexpr std::size_t kOwn = 2 * (kCount + 1);
+    std::array<std::uint32_t, kOwn> own_;
+    std::vector<std::uint32_t> more_;
+    std::size_t size_ = 0;
+};
+
 // A reading gives every entry its line range so that the labels stand where the fixed order puts
 // them and entry 56 ends with the file. Only memos take a variable number of lines, so the
 // readings are found from the end backwards: starts[e] lists, in order, the lines at which
@@ -457,12 +514,11 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
         return HasLabel(whole, entry) && (!strict || ValueIsWellFormed(whole, entry));
     };
 
-    // The lists one after the other in one buffer, so that a file costs one allocation for all
-    // of them: list e is starts[from[e]] to starts[from[e] + count[e]]. A passport's lists hold
-    // about a line each; the buffer grows only for a file that has more, never by its length
-    // alone, since a damaged file may have millions of lines and no label.
-    std::vector<std::size_t> starts;
-    starts.reserve(2 * (kCount + 1));
+    // The lists one after the other in one buffer: list e is starts[from[e]] to
+    // starts[from[e] + count[e]]. A passport's lists hold about a line each, on the stack; the
+    // buffer takes memory only for a file that has more, never by its length alone, since a
+    // damaged file may have millions of lines and no label.
+    LineList starts;
     std::array<std::size_t, kCount + 1> from{};
     std::array<std::size_t, kCount + 1> count{};
     from[kCount] = 0;
@@ -490,7 +546,8 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
         count[e] = starts.size() - from[e];
     }
     const auto list = [&](std::size_t e) {
-        return std::span<const std::size_t>(starts).subspan(from[e], count[e]);
+        return std::span<const std::uint32_t>(starts.data(), starts.size())
+            .subspan(from[e], count[e]);
     };
     if (list(0).empty() || list(0).front() != 0)
         return std::nullopt;
@@ -500,7 +557,7 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
     for (std::size_t e = 0; e < kCount; ++e) {
         layout.first[e] = t;
         if (kEntries[e].kind == FieldKind::Memo) {
-            const std::span<const std::size_t> next = list(e + 1);
+            const std::span<const std::uint32_t> next = list(e + 1);
             const auto end = std::upper_bound(next.begin(), next.end(), t);
             if (end + 1 != next.end()) {
                 problems.add(*end,
@@ -631,8 +688,8 @@ void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems
         if (entry.flag) {
             result.passport.*entry.flag = value == kTrue;
         } else if (entry.text) {
-            std::string& text = result.passport.*entry.text;
-            text = value;
+            std::string& text = result.passport.*entry.text; // emptied by Reset
+            text.append(value);
             for (std::size_t i = first + 1; i < layout.end[e]; ++i) {
                 text += "\r\n";
                 text += lines[i].text;
