@@ -324,6 +324,22 @@ void AddCellMessages(std::uint64_t cut, std::uint64_t replaced, std::size_t cell
     AddColumnMessages(replaced, status, ReplacedMessage);
 }
 
+// The characters of the longest line of the cell that a field of the file becomes, as far as they
+// are measured, told from the field itself: each of its bytes is one character of the cell but a
+// CR before an LF, which the cell leaves out, and lines end at LF in both.
+std::size_t FieldLongestLine(std::string_view cp1251)
+{
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (std::size_t lf = cp1251.find('\n');
+         lf != std::string_view::npos && longest < kMeasuredLength;
+         start = lf + 1, lf = cp1251.find('\n', start)) {
+        const std::size_t end = lf > start && cp1251[lf - 1] == '\r' ? lf - 1 : lf;
+        longest = std::max(longest, end - start);
+    }
+    return std::min(std::max(longest, cp1251.size() - start), kMeasuredLength);
+}
+
 // The cells after the name and the status, cut to the limit; bit c of `draft.cut` and
 // `draft.replaced` is set for each column c whose cell was cut or had characters replaced.
 void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draft)
@@ -355,6 +371,29 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draf
             }
         }
         cells.close();
+    }
+}
+
+// The longest line of each cell of `draft`, as far as it is measured: told from the file's fields
+// but for the cells that were cut, since a cell that is not cut holds its whole field.
+void MeasureCells(const ReadResult& read, RowDraft& draft)
+{
+    draft.longest[0] =
+        static_cast<std::uint8_t>(std::min(LongestLine(draft.cells[0]), kMeasuredLength));
+    draft.longest[kStatusColumn] = 0;
+    for (std::size_t e = 1; e < kEntries.size(); ++e) {
+        const Entry& entry = kEntries[e];
+        const std::size_t c = e + 1;
+        std::size_t longest = 0;
+        if (!read.found.test(e))
+            ; // an empty cell
+        else if (entry.flag)
+            longest = read.passport.*entry.flag ? 2 : 3; // "да", "нет"
+        else if ((draft.cut >> c & 1) != 0)
+            longest = std::min(LongestLine(draft.cells[c]), kMeasuredLength);
+        else
+            longest = FieldLongestLine(read.passport.*entry.text);
+        draft.longest[c] = static_cast<std::uint8_t>(longest);
     }
 }
 
@@ -482,6 +521,8 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
 
     draft.sheetBytes = 0;
     if (options.measure) {
+        MeasureCells(file.read, draft);
+
         // With the file's own problems in its status, escapes and all: what the other files add
         // to it is reckoned once all of them have been read.
         thread_local std::string own;
@@ -507,8 +548,7 @@ FileFacts FactsOf(const RowDraft& draft, const RowOptions& options,
     if (options.measure) {
         for (std::size_t c = 0; c < draft.cells.size(); ++c) {
             if (c != kStatusColumn)
-                longest[c] =
-                    std::max(longest[c], std::min(LongestLine(draft.cells[c]), kMeasuredLength));
+                longest[c] = std::max<std::size_t>(longest[c], draft.longest[c]);
         }
         facts.identifierLength = sheet::Utf8Characters(draft.cells[kIdColumn]);
     }

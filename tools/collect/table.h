@@ -180,6 +180,10 @@ struct RowDraft {
     // What the row takes in a workbook, with an empty status, at most; with
     // RowOptions::measure only.
     std::uint64_t sheetBytes = 0;
+    // The characters of the longest line of each cell but the status, at most kMeasuredLength;
+    // with RowOptions::measure only.
+    std::array<std::uint8_t, kColumns> longest{};
+    static_assert(kMeasuredLength <= UINT8_MAX);
 };
 
 // What a row's status and cells are made of in the second pass: a draft as a reading made it, or
