@@ -393,7 +393,7 @@ private:
 // Whether the `size` bytes at `a` and at `b` are the same, told eight at a time: a label is some
 // twenty bytes, too few for the library's comparison to repay its call, and the reader compares
 // one on every line.
-bool SameBytes(const char* a, const char* b, std::size_t size)
+inline bool SameBytes(const char* a, const char* b, std::size_t size)
 {
     const auto same = [&]<class Word>(Word, std::size_t at) {
         Word x;
@@ -418,7 +418,7 @@ bool SameBytes(const char* a, const char* b, std::size_t size)
     return same(std::uint64_t{}, size - 8);
 }
 
-bool HasLabel(const Line& line, std::size_t entry)
+inline bool HasLabel(const Line& line, std::size_t entry)
 {
     const std::string_view label = Label(entry);
     return line.text.size() >= label.size() &&
@@ -431,7 +431,7 @@ std::string_view ValueOf(const Line& line, std::size_t entry)
     return {line.text.data() + label, line.text.size() - label};
 }
 
-bool ValueIsWellFormed(const Line& line, std::size_t entry)
+inline bool ValueIsWellFormed(const Line& line, std::size_t entry)
 {
     switch (kEntries[entry].kind) {
     case FieldKind::Header:
