@@ -244,5 +244,42 @@ TEST(MakeDraft, MeasuresTheLongestLineOfEachCellAsTheCellShowsIt)
     }
 }
 
+// Names are told eight bytes at a time while they hold only ASCII and Cyrillic letters: a fault, or
+// a character that needs decoding, is found at every place in the word and across two words.
+TEST(MakeDraft, NamesArePrintableWhereverTheirFaultStands)
+{
+    const struct {
+        std::string_view fault;
+        std::string_view shown;
+    } cases[] = {
+        {"\x01", "\uFFFD"},
+        {"\x7F", "\uFFFD"},
+        {"\x80", "\uFFFD"},
+        {"\xD0", "\uFFFD"},
+        {"\xD0"
+         "a",
+         "\uFFFD"
+         "a"},
+        {"\xC2\x9B", "\uFFFD"},
+        {"\xD2\x80", "\xD2\x80"},
+        {"…", "…"},
+        {"ё", "ё"},
+        {"", ""},
+    };
+    for (std::size_t ascii = 0; ascii < 16; ++ascii) {
+        for (const auto& [fault, shown] : cases) {
+            for (const std::string_view after : {"", "док", "x"}) {
+                const std::string before = std::string(ascii, 'x') + "дом";
+                CollectedFile file{
+                    before + std::string(fault) + std::string(after), "x.txt", {}, {}};
+                RowDraft draft;
+                MakeDraft(0, file, {}, draft);
+                EXPECT_EQ(draft.cells[0], before + std::string(shown) + std::string(after))
+                    << ascii << " " << ::testing::PrintToString(fault) << " " << after;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace passport::collect

@@ -147,7 +147,9 @@ public:
     std::string_view operator[](std::size_t c) const { return CellOf(text_, ends_, c); }
     // The next cell is what is appended to text() until close().
     std::string& text() { return text_; }
-    void close() { ends_[count_++] = static_cast<std::uint32_t>(text_.size()); }
+    void close() { close(text_.size()); }
+    // The same where the next cell's text, appended later, ends at `end`.
+    void close(std::size_t end) { ends_[count_++] = static_cast<std::uint32_t>(end); }
     void add(std::string_view cell)
     {
         text_ += cell;
