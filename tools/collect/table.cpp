@@ -203,17 +203,15 @@ std::size_t PlainPrefix(std::string_view utf8)
 // scanned.
 void MakePrintable(std::string& utf8)
 {
+    // Each character that needs decoding is decoded alone, and the plain ones after it passed
+    // again as a whole.
     std::size_t pos = PlainPrefix(utf8);
     while (pos < utf8.size()) {
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte < 0x7F && !IsControl(byte)) {
-            ++pos;
-            continue;
-        }
         const Utf8Step step = DecodeUtf8(utf8, pos);
         if (!step.valid || IsControl(step.codePoint))
             break;
         pos += step.length;
+        pos += PlainPrefix(std::string_view(utf8).substr(pos));
     }
     if (pos == utf8.size())
         return;
