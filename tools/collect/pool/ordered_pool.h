@@ -31,7 +31,8 @@ struct Window {
 // What the caller's thread does while it waits for the next result to hand back: only wait, or
 // run jobs that no thread has taken yet, as one worker more. A caller whose taking costs less
 // than making the results thus keeps its core busy, and the pool needs one thread fewer beside
-// it, so that on few cores no thread that holds the pool's lock waits for a core.
+// it: on few cores, the caller then never waits for a core that a worker holds while the workers
+// wait for its taking.
 enum class Caller { Waits, Helps };
 
 // The results of one job after another, made on `threads` threads and taken in the order of the
