@@ -279,12 +279,14 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
     const std::size_t files = source_.size();
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
 
-    // This thread takes the rows: when that takes a core of its own, one thread fewer makes
-    // them. With one, it makes them itself.
-    const unsigned helpers = threads_ == 1 ? 0 : taking == Taking::Little ? threads_ : threads_ - 1;
+    // This thread takes the rows, and one thread fewer makes them: when taking them costs
+    // little, it makes rows too while the next batch to take is not ready, as a worker of the
+    // pool. With one, it makes them itself.
+    const unsigned helpers = threads_ - 1;
+    const bool helps = taking == Taking::Little;
     const std::size_t batchRows = taking == Taking::Little ? kLargeBatchRows : kBatchRows;
     std::vector<std::unique_ptr<Worker>> workers;
-    for (unsigned t = 0; t < std::max(helpers, 1u); ++t)
+    for (unsigned t = 0; t < std::max(helpers + (helps ? 1 : 0), 1u); ++t)
         workers.push_back(std::make_unique<Worker>(&budget_));
     Progress progress(files, "Записано строк");
     pool::OrderedPool<RowBatch> readers(
@@ -297,7 +299,8 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
             // The drafts of the rows taken are needed no more.
             kept_.release(batch.end);
         },
-        [](const RowBatch& batch) { return batch.text.size(); });
+        [](const RowBatch& batch) { return batch.text.size(); },
+        helps ? pool::Caller::Helps : pool::Caller::Waits);
     for (std::size_t first = 0, end = 0; first < files && !readers.cancelled(); first = end) {
         std::size_t bytes = 0;
         for (end = first; end < files && end - first < batchRows &&
@@ -314,7 +317,8 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                 batch.text.reserve(bytes * kTextPerFileByte);
                 Worker& worker = *workers[w];
                 ReadContext& context = worker.context;
-                const OwnFiles own(context, helpers > 0);
+                // This thread, helping, keeps the process's table of open files.
+                const OwnFiles own(context, w < helpers);
                 std::size_t growth = kBatchGrowth;
                 for (std::size_t i = first; i < end; ++i) {
                     // The draft of the first reading, or one of a reading now.

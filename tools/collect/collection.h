@@ -95,7 +95,8 @@ public:
     using Shape = std::function<void(RowView row, RowBatch& batch)>;
     using Take = std::function<bool(RowBatch& batch)>;
     // What `take` costs beside making the rows: a core of its own, or little, as writing a
-    // table's text costs, so that as many threads make rows as in the first reading.
+    // table's text costs, so that the calling thread makes rows too while it waits for the next
+    // batch, and every core makes rows as in the first reading.
     enum class Taking { OwnCore, Little };
     void stream(const Shape& shape, const Take& take, Taking taking = Taking::OwnCore);
 

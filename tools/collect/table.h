@@ -14,11 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace passport::collect {
@@ -256,7 +256,9 @@ public:
     const std::vector<std::size_t>* group(std::size_t index) const { return shared_[index]; }
 
 private:
-    std::map<std::int32_t, std::vector<std::size_t>> byValue_;
+    // A hash table: the table is made on one thread between the readings, when the other
+    // threads wait for it, and a tree of a hundred thousand files took ten milliseconds.
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> byValue_;
     std::vector<const std::vector<std::size_t>*> shared_;
 };
 

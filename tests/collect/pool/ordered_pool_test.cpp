@@ -1,8 +1,10 @@
-// The ordered pool: results in the order of the jobs whatever the threads do, a window that holds
-// the caller back by count and by bytes, the first failure in that order, and cancelling. Jobs
-// that must overlap wait on each other through latches, never on a time.
+// The ordered pool: results in the order of the jobs whatever the threads do, a caller that helps
+// while it waits, a window that holds the caller back by count and by bytes, the first failure in
+// that order, and cancelling. Jobs that must overlap wait on each other through latches, never on
+// a time.
 #include "tools/collect/pool/ordered_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +13,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace pool {
 namespace {
@@ -50,14 +53,24 @@ std::vector<int> Count(int n)
 
 TEST(OrderedPool, HandsResultsBackInTheOrderOfTheJobsOnTheCallersThread)
 {
-    for (const unsigned threads : {0u, 1u, 3u, 8u}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
+    for (const auto& [threads, helping] : {std::pair{0u, Caller::Waits},
+                                           {1u, Caller::Waits},
+                                           {3u, Caller::Waits},
+                                           {8u, Caller::Waits},
+                                           {0u, Caller::Helps},
+                                           {1u, Caller::Helps},
+                                           {3u, Caller::Helps}}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads" +
+                     (helping == Caller::Helps ? ", the caller helping" : ""));
         const std::thread::id caller = std::this_thread::get_id();
         std::vector<int> taken;
-        OrderedPool<int> pool(threads, {16}, [&](int&& result) {
-            EXPECT_EQ(std::this_thread::get_id(), caller);
-            taken.push_back(result);
-        });
+        OrderedPool<int> pool(
+            threads, {16},
+            [&](int&& result) {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                taken.push_back(result);
+            },
+            {}, helping);
         // Which thread ran the jobs of each worker: one, and the caller's when there are none.
         std::vector<std::atomic<std::thread::id>> workers(pool.workers());
         std::atomic<int> shared{0};
@@ -79,7 +92,38 @@ TEST(OrderedPool, HandsResultsBackInTheOrderOfTheJobsOnTheCallersThread)
         if (threads == 0) {
             EXPECT_EQ(workers[0].load(), caller);
         }
+        EXPECT_EQ(pool.workers(),
+                  std::max(threads, 1u) + (helping == Caller::Helps && threads > 0));
     }
+}
+
+// The pool's one thread holds the first job until the caller has run one of the later ones as
+// the last worker, which it does only while it waits with the window full.
+TEST(OrderedPool, ACallerThatHelpsRunsJobsAsTheLastWorkerWhileTheNextResultIsNotReady)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    Latch callerRan(1);
+    std::atomic<int> ranByCaller{0};
+    std::vector<int> taken;
+    OrderedPool<int> pool(
+        1, {4}, [&](int&& result) { taken.push_back(result); }, {}, Caller::Helps);
+    ASSERT_EQ(pool.workers(), 2u);
+    for (int i = 0; i < 40; ++i) {
+        pool.submit([&, i](unsigned worker) {
+            const bool onCaller = std::this_thread::get_id() == caller;
+            EXPECT_EQ(worker, onCaller ? 1u : 0u);
+            if (onCaller) {
+                ++ranByCaller;
+                callerRan.count_down();
+            } else if (i == 0) {
+                callerRan.wait();
+            }
+            return i;
+        });
+    }
+    pool.finish();
+    EXPECT_EQ(taken, Count(40));
+    EXPECT_GE(ranByCaller, 1);
 }
 
 TEST(OrderedPool, TheWindowHoldsTheCallerBackByCountAndByBytes)

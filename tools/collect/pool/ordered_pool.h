@@ -28,6 +28,13 @@ struct Window {
     std::size_t bytes = SIZE_MAX;
 };
 
+// What the caller's thread does while it waits for the next result to hand back: only wait, or
+// run jobs that no thread has taken yet, as one worker more. A caller whose taking costs less
+// than making the results thus keeps its core busy, and the pool needs one thread fewer beside
+// it: on few cores, the caller then never waits for a core that a worker holds while the workers
+// wait for its taking.
+enum class Caller { Waits, Helps };
+
 // The results of one job after another, made on `threads` threads and taken in the order of the
 // jobs. The first failure in that order wins: once a job throws, no later job starts, the
 // results before it are still handed back, and then its exception is thrown on the caller's
@@ -45,8 +52,10 @@ public:
 
     // With no threads, each job runs on the caller's thread as it is given, and is taken at
     // once. std::system_error when a thread cannot start, after those that did have stopped.
-    OrderedPool(unsigned threads, Window window, Take take, Weigh weigh = {})
-        : window_(window), take_(std::move(take)), weigh_(std::move(weigh))
+    OrderedPool(unsigned threads, Window window, Take take, Weigh weigh = {},
+                Caller caller = Caller::Waits)
+        : window_(window), take_(std::move(take)), weigh_(std::move(weigh)),
+          helps_(caller == Caller::Helps && threads > 0), callerWorker_(threads)
     {
         try {
             for (unsigned worker = 0; worker < threads; ++worker)
@@ -63,10 +72,11 @@ public:
     OrderedPool(const OrderedPool&) = delete;
     OrderedPool& operator=(const OrderedPool&) = delete;
 
-    // How many threads the jobs may name, and so how much per-thread state they need.
+    // How many threads the jobs may name, and so how much per-thread state they need. A caller
+    // that helps is the last of them.
     unsigned workers() const
     {
-        return threads_.empty() ? 1 : static_cast<unsigned>(threads_.size());
+        return threads_.empty() ? 1 : static_cast<unsigned>(threads_.size()) + (helps_ ? 1 : 0);
     }
 
     // Gives the next job, whose input holds `bytes`. Hands back the results that are ready, and
@@ -88,7 +98,8 @@ public:
             }
             if (slots_.empty() || (slots_.size() < window_.jobs && fits(bytes)))
                 break;
-            done_.wait(lock);
+            if (!helped(lock))
+                done_.wait(lock);
         }
         Slot& slot = slots_.emplace_back();
         slot.job = std::move(job);
@@ -105,7 +116,7 @@ public:
         while (!cancelled_ && !slots_.empty()) {
             if (slots_.front().done)
                 handFront(lock);
-            else
+            else if (!helped(lock))
                 done_.wait(lock);
         }
     }
@@ -150,33 +161,49 @@ private:
             work_.wait(lock, [&] { return stopping_ || (!stopped() && mayStart()); });
             if (stopping_)
                 return;
-            Slot& slot = slots_[started_++];
-            Job job = std::move(slot.job);
-            lock.unlock();
-            std::optional<Result> result;
-            std::exception_ptr failure;
-            std::size_t bytes = 0;
-            try {
-                result.emplace(job(worker));
-                if (weigh_)
-                    bytes = weigh_(*result);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            job = nullptr; // what it holds goes outside the lock
-            lock.lock();
-            const bool wasFull = !fits(0);
-            held_ = held_ - slot.bytes + bytes;
-            slot.bytes = bytes;
-            slot.result = std::move(result);
-            slot.failure = failure;
-            slot.done = true;
-            failed_ = failed_ || failure != nullptr;
-            // A result smaller than its input may leave room for jobs held back by the bytes.
-            if (wasFull && !stopped() && mayStart())
-                work_.notify_all();
-            done_.notify_all();
+            runNext(lock, worker);
         }
+    }
+
+    // Runs the next job that no thread took, as `worker`, with the lock released meanwhile.
+    void runNext(std::unique_lock<std::mutex>& lock, unsigned worker)
+    {
+        Slot& slot = slots_[started_++];
+        Job job = std::move(slot.job);
+        lock.unlock();
+        std::optional<Result> result;
+        std::exception_ptr failure;
+        std::size_t bytes = 0;
+        try {
+            result.emplace(job(worker));
+            if (weigh_)
+                bytes = weigh_(*result);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        job = nullptr; // what it holds goes outside the lock
+        lock.lock();
+        const bool wasFull = !fits(0);
+        held_ = held_ - slot.bytes + bytes;
+        slot.bytes = bytes;
+        slot.result = std::move(result);
+        slot.failure = failure;
+        slot.done = true;
+        failed_ = failed_ || failure != nullptr;
+        // A result smaller than its input may leave room for jobs held back by the bytes.
+        if (wasFull && !stopped() && mayStart())
+            work_.notify_all();
+        done_.notify_all();
+    }
+
+    // On the caller's thread, which would wait for the front result: runs a job that no thread
+    // took, when it helps and one may start; false when it did not.
+    bool helped(std::unique_lock<std::mutex>& lock)
+    {
+        if (!helps_ || stopped() || !mayStart())
+            return false;
+        runNext(lock, callerWorker_);
+        return true;
     }
 
     // No job starts: the pool was cancelled, or a job failed.
@@ -249,6 +276,8 @@ private:
     const Window window_;
     const Take take_;
     const Weigh weigh_;
+    const bool helps_;
+    const unsigned callerWorker_;
 
     mutable std::mutex mutex_;
     std::condition_variable work_; // a job came, or the pool stops
