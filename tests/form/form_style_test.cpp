@@ -1,0 +1,142 @@
+// The form's style draws the line edits' frames in parts: pixel for pixel as the application's
+// style draws them whole, for every width, height and state, and on every page of the form.
+#include "form_fixture.h"
+#include "formstyle.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <QTest>
+
+using formtest::FormFixture;
+
+namespace {
+
+// Where two pictures first differ, or an empty text where they are the same.
+QString FirstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("first at %1,%2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16);
+        }
+    }
+    return {};
+}
+
+// A frame drawn by `style` at (3, 2) on a page's colour, through a clip as a paint event's region
+// cuts it, when `clip` is not empty.
+QImage DrawnFrame(const QStyle& style, const QStyleOptionFrame& option, const QRect& clip)
+{
+    QImage image(option.rect.width() + 6, option.rect.height() + 4, QImage::Format_RGB32);
+    image.fill(QApplication::palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.translate(3, 2);
+    if (!clip.isEmpty())
+        painter.setClipRect(clip);
+    style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, nullptr);
+    return image;
+}
+
+QImage Grabbed(QWidget& page)
+{
+    return page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class FormStyleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framesAreDrawnAsTheApplicationsStyleDrawsThem_data();
+    void framesAreDrawnAsTheApplicationsStyleDrawsThem();
+    void pagesAreDrawnAsTheApplicationsStyleDrawsThem();
+};
+
+void FormStyleTest::framesAreDrawnAsTheApplicationsStyleDrawsThem_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QRect>("clip");
+    const int enabled = QStyle::State_Enabled;
+    const int focused = enabled | QStyle::State_HasFocus | QStyle::State_Active;
+    const int readOnly = enabled | QStyle::State_ReadOnly;
+    const int hovered = enabled | QStyle::State_MouseOver;
+    const int disabled = QStyle::State_None;
+    const QRect whole;
+    const QRect cutInto(5, 3, 40, 9);
+    for (const QSize size : {QSize(34, 21), QSize(35, 21), QSize(121, 21), QSize(545, 21),
+                             QSize(200, 13), QSize(200, 40), QSize(20, 21)}) {
+        const QByteArray name =
+            QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+        QTest::newRow(name + " enabled") << size << enabled << whole;
+        QTest::newRow(name + " focused") << size << focused << whole;
+        QTest::newRow(name + " read-only") << size << readOnly << whole;
+        QTest::newRow(name + " hovered") << size << hovered << whole;
+        QTest::newRow(name + " disabled") << size << disabled << whole;
+        QTest::newRow(name + " clipped") << size << enabled << cutInto;
+        QTest::newRow(name + " focused, clipped") << size << focused << cutInto;
+    }
+}
+
+void FormStyleTest::framesAreDrawnAsTheApplicationsStyleDrawsThem()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, state);
+    QFETCH(QRect, clip);
+    QStyleOptionFrame option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State(state);
+    option.palette = QApplication::palette();
+    if (!(option.state & QStyle::State_Enabled))
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    option.lineWidth = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    // Twice, so that the second drawing takes what the first one kept.
+    for (int round = 0; round < 2; ++round) {
+        const QString difference =
+            FirstDifference(DrawnFrame(form::FormStyle(), option, clip),
+                            DrawnFrame(*QApplication::style(), option, clip));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+}
+
+void FormStyleTest::pagesAreDrawnAsTheApplicationsStyleDrawsThem()
+{
+    FormFixture fixture;
+    TForm1& form = fixture.form();
+    // One field focused and one holding text, so that both states are drawn.
+    auto* title = Named<QLineEdit>(form, "Title");
+    QVERIFY(title);
+    title->setText(QStringLiteral("Модель «Ветерок»"));
+    title->setFocus();
+    auto* pages = Named<QTabWidget>(form, "PageControl1");
+    const QList<QLineEdit*> edits = form.findChildren<QLineEdit*>();
+    QVERIFY(!edits.isEmpty());
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        for (QLineEdit* edit : edits)
+            QCOMPARE(edit->style(), &form::FormStyle());
+        const QImage inParts = Grabbed(form);
+        for (QLineEdit* edit : edits)
+            edit->setStyle(nullptr);
+        const QImage whole = Grabbed(form);
+        for (QLineEdit* edit : edits)
+            edit->setStyle(&form::FormStyle());
+        const QString difference = FirstDifference(inParts, whole);
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("page %1: ").arg(page + 1) + difference));
+    }
+}
+
+QTEST_MAIN(FormStyleTest)
+#include "form_style_test.moc"
