@@ -159,6 +159,7 @@ void ApplyKind(QPushButton& button)
     // There is no default button, so Enter in another control still presses nothing.
     button.setAutoDefault(true);
     button.setDefault(false);
+    button.setStyle(&FormStyle());
 }
 
 void ApplyKind(QFrame& frame)

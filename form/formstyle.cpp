@@ -9,23 +9,25 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <array>
 
 namespace form {
 
 namespace {
 
-// How many columns at each end of a framed field the style draws itself: its rounded corners,
-// its focus ring and the ends of its inner shadow lie well within them.
+// How many columns at each end of a field's frame or a button's panel the style draws itself:
+// their rounded corners, focus rings and the ends of inner shadows lie well within them.
 constexpr int kEndColumns = 8;
 // The narrowest frame that has a straight part: both ends and one column between them.
 constexpr int kNarrowWidth = 2 * kEndColumns + 1;
 
-QImage Drawn(const QStyle& style, QStyle::PrimitiveElement element, const QStyleOptionFrame& option,
+template <typename Option>
+QImage Drawn(const QStyle& style, QStyle::PrimitiveElement element, const Option& option,
              const QWidget* widget, int width, QColor background)
 {
     QImage image(width, option.rect.height(), QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
-    QStyleOptionFrame narrow = option;
+    Option narrow = option;
     narrow.rect = QRect(0, 0, width, option.rect.height());
     QPainter painter(&image);
     style.drawPrimitive(element, &narrow, &painter, widget);
@@ -52,8 +54,9 @@ using StraightPart = QList<Band>;
 
 // The straight part of a frame where the style draws it so: the same in every column whatever
 // the width, and opaque, so that it covers what lies beneath as the style's own drawing does.
+template <typename Option>
 StraightPart StraightPartOf(const QStyle& style, QStyle::PrimitiveElement element,
-                            const QStyleOptionFrame& option, const QWidget* widget)
+                            const Option& option, const QWidget* widget)
 {
     const QImage onBlack = Drawn(style, element, option, widget, kNarrowWidth, Qt::black);
     const QImage onWhite = Drawn(style, element, option, widget, kNarrowWidth, Qt::white);
@@ -106,36 +109,45 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
-        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-        if (element != PE_PanelLineEdit || !frame || !drawInParts(*frame, *painter, widget))
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_PanelLineEdit) {
+            const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            if (frame && drawInParts(element, *frame, *painter, widget))
+                return;
+        } else if (element == PE_PanelButtonCommand) {
+            const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+            if (button && drawInParts(element, *button, *painter, widget))
+                return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
     static constexpr int kMarkToText = 4;
 
-    // Draws the frame as its two ends, each drawn by the style in a narrow frame of its own and
-    // cut to its columns, and the straight part between them copied; false where it cannot be
-    // drawn so, pixel for pixel as the style draws it whole.
-    bool drawInParts(const QStyleOptionFrame& frame, QPainter& painter, const QWidget* widget) const
+    // Draws a frame or panel as its two ends, each drawn by the style in a narrow one of its own
+    // and cut to its columns, and the straight part between them filled in its colours; false
+    // where it cannot be drawn so, pixel for pixel as the style draws it whole.
+    template <typename Option>
+    bool drawInParts(PrimitiveElement element, const Option& option, QPainter& painter,
+                     const QWidget* widget) const
     {
-        const QRect r = frame.rect;
+        const QRect r = option.rect;
         if (r.width() < 2 * kNarrowWidth || r.height() <= 0 ||
             painter.deviceTransform().type() > QTransform::TxTranslate ||
             painter.device()->devicePixelRatio() != 1 || painter.opacity() != 1.0 ||
             painter.compositionMode() != QPainter::CompositionMode_SourceOver)
             return false;
-        const StraightPart& straight = straightPart(frame, widget);
+        const StraightPart& straight = straightPart(element, option, widget);
         if (straight.isEmpty())
             return false;
 
-        QStyleOptionFrame end = frame;
+        Option end = option;
         const auto drawEnd = [&](int narrowLeft, int columnsLeft) {
             painter.save();
             painter.setClipRect(QRect(columnsLeft, r.top(), kEndColumns, r.height()),
                                 Qt::IntersectClip);
             end.rect = QRect(narrowLeft, r.top(), kNarrowWidth, r.height());
-            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &end, &painter, widget);
+            QProxyStyle::drawPrimitive(element, &end, &painter, widget);
             painter.restore();
         };
         drawEnd(r.left(), r.left());
@@ -147,37 +159,44 @@ private:
         return true;
     }
 
-    // What a frame's drawing can depend on but its width.
+    // What the drawing of a frame or panel can depend on but its width.
     struct Key {
+        int element;
         int height;
         int state;
         int direction;
-        int lineWidth;
-        int midLineWidth;
-        int features;
-        int shape;
         qint64 palette;
+        std::array<int, 4> kind;
         bool operator==(const Key&) const = default;
     };
     friend size_t qHash(const Key& key, size_t seed)
     {
-        return qHashMulti(seed, key.height, key.state, key.direction, key.lineWidth,
-                          key.midLineWidth, key.features, key.shape, key.palette);
+        return qHashMulti(seed, key.element, key.height, key.state, key.direction, key.palette,
+                          key.kind[0], key.kind[1], key.kind[2], key.kind[3]);
+    }
+    static std::array<int, 4> KindOf(const QStyleOptionFrame& frame)
+    {
+        return {frame.lineWidth, frame.midLineWidth, int(frame.features), int(frame.frameShape)};
+    }
+    static std::array<int, 4> KindOf(const QStyleOptionButton& button)
+    {
+        return {int(button.features), 0, 0, 0};
     }
 
-    const StraightPart& straightPart(const QStyleOptionFrame& frame, const QWidget* widget) const
+    template <typename Option>
+    const StraightPart& straightPart(PrimitiveElement element, const Option& option,
+                                     const QWidget* widget) const
     {
-        const Key key{frame.rect.height(),   int(frame.state),        int(frame.direction),
-                      frame.lineWidth,       frame.midLineWidth,      int(frame.features),
-                      int(frame.frameShape), frame.palette.cacheKey()};
+        const Key key{int(element),          option.rect.height(),      int(option.state),
+                      int(option.direction), option.palette.cacheKey(), KindOf(option)};
         auto found = straightParts_.constFind(key);
         if (found == straightParts_.constEnd())
-            found = straightParts_.insert(
-                key, StraightPartOf(*baseStyle(), PE_PanelLineEdit, frame, widget));
+            found =
+                straightParts_.insert(key, StraightPartOf(*baseStyle(), element, option, widget));
         return *found;
     }
 
-    // Few: one for each height, state and palette that the form's fields take.
+    // Few: one for each kind, height, state and palette that the form's controls take.
     mutable QHash<Key, StraightPart> straightParts_;
 };
 
