@@ -15,54 +15,85 @@ namespace form {
 
 namespace {
 
-// How many columns at each end of a field's frame or a button's panel the style draws itself:
-// their rounded corners, focus rings and the ends of inner shadows lie well within them.
+// How many columns at each end of a field's frame or a button's panel the style draws
+// itself: their rounded corners, focus rings and the ends of inner shadows lie well within them.
 constexpr int kEndColumns = 8;
-// The narrowest frame that has a straight part: both ends and one column between them.
+// The narrowest shape that has a straight part: both ends and one column between them.
 constexpr int kNarrowWidth = 2 * kEndColumns + 1;
+// Room around a narrow shape, where the style must draw nothing: what it draws outside its
+// rectangle would be cut off from the ends.
+constexpr int kMargin = 4;
 
-template <typename Option>
-QImage Drawn(const QStyle& style, QStyle::PrimitiveElement element, const Option& option,
-             const QWidget* widget, int width, QColor background)
+// `option`'s shape drawn by `draw` at another width, inside a margin, on one colour.
+template <typename Option, typename Draw>
+QImage Drawn(const Draw& draw, const Option& option, int width, QRgb background)
 {
-    QImage image(width, option.rect.height(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(width + 2 * kMargin, option.rect.height() + 2 * kMargin,
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     Option narrow = option;
-    narrow.rect = QRect(0, 0, width, option.rect.height());
+    narrow.rect = QRect(kMargin, kMargin, width, option.rect.height());
     QPainter painter(&image);
-    style.drawPrimitive(element, &narrow, &painter, widget);
+    draw(narrow, painter);
     return image;
 }
 
+QRgb At(const QImage& image, int x, int y)
+{
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+}
+
+// Whether a column of one shape's rectangle is the same as a column of another's.
 bool SameColumns(const QImage& a, int columnA, const QImage& b, int columnB)
 {
-    for (int y = 0; y < a.height(); ++y) {
-        if (a.pixel(columnA, y) != b.pixel(columnB, y))
+    for (int y = kMargin; y < a.height() - kMargin; ++y) {
+        if (At(a, kMargin + columnA, y) != At(b, kMargin + columnB, y))
             return false;
     }
     return true;
 }
 
-// A run of rows in which the straight part of a frame has one colour.
+bool MarginUntouched(const QImage& image, QRgb background)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const bool inside = y >= kMargin && y < image.height() - kMargin;
+        const int step = inside ? image.width() - 2 * kMargin + 1 : 1;
+        for (int x = 0; x < image.width(); x += x == kMargin - 1 ? step : 1) {
+            if (At(image, x, y) != background)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A run of rows in which the straight part of a shape has one colour.
 struct Band {
     int top;
     int height;
     QRgb colour;
 };
-// The straight part of a frame, from top to bottom; empty where there is none.
-using StraightPart = QList<Band>;
 
-// The straight part of a frame where the style draws it so: the same in every column whatever
-// the width, and opaque, so that it covers what lies beneath as the style's own drawing does.
-template <typename Option>
-StraightPart StraightPartOf(const QStyle& style, QStyle::PrimitiveElement element,
-                            const Option& option, const QWidget* widget)
+// The straight part of a shape, from top to bottom, where the style draws the shape so: every
+// column between the ends the same whatever the width, each of its pixels either opaque, so that
+// it covers what lies beneath as the style's own drawing does, or left as it was; and nothing
+// drawn outside the shape's rectangle.
+struct StraightPart {
+    bool drawnInParts = false;
+    QList<Band> bands;
+};
+
+constexpr QRgb kBlack = 0xff000000;
+constexpr QRgb kWhite = 0xffffffff;
+
+template <typename Option, typename Draw>
+StraightPart StraightPartOf(const Draw& draw, const Option& option)
 {
-    const QImage onBlack = Drawn(style, element, option, widget, kNarrowWidth, Qt::black);
-    const QImage onWhite = Drawn(style, element, option, widget, kNarrowWidth, Qt::white);
+    const QImage onBlack = Drawn(draw, option, kNarrowWidth, kBlack);
+    const QImage onWhite = Drawn(draw, option, kNarrowWidth, kWhite);
     constexpr int kWider = kNarrowWidth + 3;
-    const QImage wider = Drawn(style, element, option, widget, kWider, Qt::black);
-    if (!SameColumns(onBlack, kEndColumns, onWhite, kEndColumns))
+    const QImage wider = Drawn(draw, option, kWider, kBlack);
+    if (!MarginUntouched(onBlack, kBlack) || !MarginUntouched(onWhite, kWhite) ||
+        !MarginUntouched(wider, kBlack))
         return {};
     for (int x = 0; x < kEndColumns; ++x) {
         if (!SameColumns(onBlack, x, wider, x) ||
@@ -73,15 +104,21 @@ StraightPart StraightPartOf(const QStyle& style, QStyle::PrimitiveElement elemen
         if (!SameColumns(onBlack, kEndColumns, wider, x))
             return {};
     }
-    StraightPart bands;
-    for (int y = 0; y < onBlack.height(); ++y) {
-        const QRgb colour = onBlack.pixel(kEndColumns, y);
-        if (!bands.isEmpty() && bands.back().colour == colour)
-            ++bands.back().height;
+    StraightPart part{true, {}};
+    for (int y = 0; y < option.rect.height(); ++y) {
+        const QRgb black = At(onBlack, kMargin + kEndColumns, kMargin + y);
+        const QRgb white = At(onWhite, kMargin + kEndColumns, kMargin + y);
+        if (black == kBlack && white == kWhite)
+            continue;
+        if (black != white)
+            return {};
+        Band* last = part.bands.isEmpty() ? nullptr : &part.bands.back();
+        if (last && last->top + last->height == y && last->colour == black)
+            ++last->height;
         else
-            bands.append({y, 1, colour});
+            part.bands.append({y, 1, black});
     }
-    return bands;
+    return part;
 }
 
 class TheFormStyle : public QProxyStyle {
@@ -109,13 +146,16 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        const auto draw = [&](const auto& shape, QPainter& on) {
+            baseStyle()->drawPrimitive(element, &shape, &on, widget);
+        };
         if (element == PE_PanelLineEdit) {
             const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-            if (frame && drawInParts(element, *frame, *painter, widget))
+            if (frame && drawInParts(element, *frame, *painter, draw))
                 return;
         } else if (element == PE_PanelButtonCommand) {
             const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-            if (button && drawInParts(element, *button, *painter, widget))
+            if (button && drawInParts(element, *button, *painter, draw))
                 return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -124,12 +164,11 @@ public:
 private:
     static constexpr int kMarkToText = 4;
 
-    // Draws a frame or panel as its two ends, each drawn by the style in a narrow one of its own
-    // and cut to its columns, and the straight part between them filled in its colours; false
-    // where it cannot be drawn so, pixel for pixel as the style draws it whole.
-    template <typename Option>
-    bool drawInParts(PrimitiveElement element, const Option& option, QPainter& painter,
-                     const QWidget* widget) const
+    // Draws a shape as its two ends, each drawn by the style in a narrow shape of its own and cut
+    // to its columns, and the straight part between them filled in its colours; false where it
+    // cannot be drawn so, pixel for pixel as the style draws it whole.
+    template <typename Option, typename Draw>
+    bool drawInParts(int element, const Option& option, QPainter& painter, const Draw& draw) const
     {
         const QRect r = option.rect;
         if (r.width() < 2 * kNarrowWidth || r.height() <= 0 ||
@@ -137,8 +176,8 @@ private:
             painter.device()->devicePixelRatio() != 1 || painter.opacity() != 1.0 ||
             painter.compositionMode() != QPainter::CompositionMode_SourceOver)
             return false;
-        const StraightPart& straight = straightPart(element, option, widget);
-        if (straight.isEmpty())
+        const StraightPart& straight = straightPart(element, option, draw);
+        if (!straight.drawnInParts)
             return false;
 
         Option end = option;
@@ -147,12 +186,12 @@ private:
             painter.setClipRect(QRect(columnsLeft, r.top(), kEndColumns, r.height()),
                                 Qt::IntersectClip);
             end.rect = QRect(narrowLeft, r.top(), kNarrowWidth, r.height());
-            QProxyStyle::drawPrimitive(element, &end, &painter, widget);
+            draw(end, painter);
             painter.restore();
         };
         drawEnd(r.left(), r.left());
         drawEnd(r.right() + 1 - kNarrowWidth, r.right() + 1 - kEndColumns);
-        for (const Band& band : straight)
+        for (const Band& band : straight.bands)
             painter.fillRect(QRect(r.left() + kEndColumns, r.top() + band.top,
                                    r.width() - 2 * kEndColumns, band.height),
                              QColor::fromRgb(band.colour));
@@ -183,16 +222,18 @@ private:
         return {int(button.features), 0, 0, 0};
     }
 
-    template <typename Option>
-    const StraightPart& straightPart(PrimitiveElement element, const Option& option,
-                                     const QWidget* widget) const
+    template <typename Option, typename Draw>
+    const StraightPart& straightPart(int element, const Option& option, const Draw& draw) const
     {
-        const Key key{int(element),          option.rect.height(),      int(option.state),
-                      int(option.direction), option.palette.cacheKey(), KindOf(option)};
+        const Key key{element,
+                      option.rect.height(),
+                      int(option.state),
+                      int(option.direction),
+                      option.palette.cacheKey(),
+                      KindOf(option)};
         auto found = straightParts_.constFind(key);
         if (found == straightParts_.constEnd())
-            found =
-                straightParts_.insert(key, StraightPartOf(*baseStyle(), element, option, widget));
+            found = straightParts_.insert(key, StraightPartOf(draw, option));
         return *found;
     }
 

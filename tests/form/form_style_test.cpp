@@ -35,10 +35,11 @@ QString FirstDifference(const QImage& a, const QImage& b)
     return {};
 }
 
-// A line edit's frame or a button's panel drawn by `style` at (3, 2) on a page's colour, through
-// a clip as a paint event's region cuts it, when `clip` is not empty.
-QImage Drawn(const QStyle& style, QStyle::PrimitiveElement element, const QStyleOption& option,
-             const QRect& clip)
+enum class Kind { Field, Button, DefaultButton };
+
+// A line edit's frame or a button's panel drawn by `style` at (3, 2) on a page's colour,
+// through a clip as a paint event's region cuts it, when `clip` is not empty.
+QImage Drawn(const QStyle& style, Kind kind, const QStyleOption& option, const QRect& clip)
 {
     QImage image(option.rect.width() + 6, option.rect.height() + 4, QImage::Format_RGB32);
     image.fill(QApplication::palette().color(QPalette::Window));
@@ -46,11 +47,11 @@ QImage Drawn(const QStyle& style, QStyle::PrimitiveElement element, const QStyle
     painter.translate(3, 2);
     if (!clip.isEmpty())
         painter.setClipRect(clip);
-    style.drawPrimitive(element, &option, &painter, nullptr);
+    style.drawPrimitive(kind == Kind::Field ? QStyle::PE_PanelLineEdit
+                                            : QStyle::PE_PanelButtonCommand,
+                        &option, &painter, nullptr);
     return image;
 }
-
-enum class Kind { Field, Button, DefaultButton };
 
 // The form's controls that the form's style draws in parts.
 QList<QWidget*> DrawnInParts(const QWidget& form)
@@ -134,13 +135,11 @@ void FormStyleTest::framesAreDrawnAsTheApplicationsStyleDrawsThem()
     frame.lineWidth = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     if (kind == Kind::DefaultButton)
         button.features = QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton;
-    const QStyle::PrimitiveElement element =
-        kind == Kind::Field ? QStyle::PE_PanelLineEdit : QStyle::PE_PanelButtonCommand;
     // Twice, so that the second drawing takes what the first one kept.
     for (int round = 0; round < 2; ++round) {
         const QString difference =
-            FirstDifference(Drawn(form::FormStyle(), element, option, clip),
-                            Drawn(*QApplication::style(), element, option, clip));
+            FirstDifference(Drawn(form::FormStyle(), kind, option, clip),
+                            Drawn(*QApplication::style(), kind, option, clip));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 }
