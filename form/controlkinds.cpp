@@ -1,5 +1,6 @@
 #include "controlkinds.h"
 
+#include "formstyle.h"
 #include "frontend/labels.h"
 #include "shell/windowfont.h"
 
@@ -8,11 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
 #include <limits>
@@ -133,6 +131,7 @@ void FitToText(QLabel& label)
 void ApplyKind(QLineEdit& edit)
 {
     edit.setMaxLength(std::numeric_limits<int>::max());
+    edit.setStyle(&FormStyle());
 }
 
 void ApplyKind(QPlainTextEdit& memo)
@@ -160,6 +159,7 @@ void ApplyKind(QPushButton& button)
     // There is no default button, so Enter in another control still presses nothing.
     button.setAutoDefault(true);
     button.setDefault(false);
+    button.setStyle(&FormStyle());
 }
 
 void ApplyKind(QFrame& frame)
@@ -173,54 +173,11 @@ void ApplyKind(QFrame& frame)
     frame.setAutoFillBackground(true);
 }
 
-// A radio button or check box takes a click anywhere inside its designed width, right of its
-// caption too, not only on the mark and the text as Qt's styles have it. Its text begins four
-// pixels after the mark, as the designed widths expect: the longest captions fill their controls
-// but for a pixel or two.
-class WholeControlClickStyle : public QProxyStyle {
-public:
-    // The same style as the rest of the window, in an instance of its own that this one owns:
-    // the application's own stays as Qt has it, for every other control and box.
-    WholeControlClickStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override
-    {
-        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
-            return kMarkToText;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-
-    QRect subElementRect(SubElement element, const QStyleOption* option,
-                         const QWidget* widget) const override
-    {
-        if (element == SE_RadioButtonClickRect || element == SE_CheckBoxClickRect)
-            return option->rect;
-        return QProxyStyle::subElementRect(element, option, widget);
-    }
-
-private:
-    static constexpr int kMarkToText = 4;
-};
-
-// One such style for all radio buttons and check boxes of the program, made with the first of
-// them: a style of its own for each part of the form would be polished and would fill its caches
-// again. The application owns it, so it outlives every form, which only refers to it.
-QStyle& ClickStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new WholeControlClickStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return *style;
-}
-
 void ApplyClickArea(QWidget& root)
 {
     for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
         if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
-            button->setStyle(&ClickStyle());
+            button->setStyle(&FormStyle());
     }
 }
 

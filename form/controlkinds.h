@@ -10,8 +10,9 @@ namespace form {
 // Gives each control under `root` the common properties of its kind: edit boxes without a length
 // limit, memos that wrap and take Tab for moving on, plain labels sized to their text, a button
 // that Enter presses only while it has the focus, panels in the window's colour, radio buttons
-// and check boxes that a click anywhere inside their width sets. Controls whose "fontRole"
-// property is "heading", "item" or "red item" get that font, in the face of the window.
+// and check boxes that a click anywhere inside their width sets; these, the edit boxes and the
+// button in the form's style (formstyle.h). Controls whose "fontRole" property is "heading",
+// "item" or "red item" get that font, in the face of the window.
 void ApplyControlKinds(QWidget& root);
 
 // Sets the window's font in the face that suits the screen it stands on, and keeps the window in
