@@ -1,5 +1,8 @@
 #include "passport/cp1251.h"
 
+#include <array>
+#include <cstring>
+
 namespace passport {
 
 std::string Utf8ToCp1251(std::string_view utf8)
@@ -15,23 +18,49 @@ std::string Utf8ToCp1251(std::string_view utf8)
     return out;
 }
 
-std::string Cp1251ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const char32_t cp = cp1251::CodePointOf(static_cast<unsigned char>(c));
+namespace {
+
+// The UTF-8 of each byte, up to three bytes, and how many: four bytes, so that a text is
+// converted four bytes at a time whatever the length of each character.
+struct Utf8Of {
+    char bytes[3];
+    unsigned char length;
+};
+
+constexpr std::array<Utf8Of, 256> kUtf8Of = [] {
+    std::array<Utf8Of, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        const char32_t cp = cp1251::CodePointOf(static_cast<unsigned char>(byte));
+        Utf8Of& utf8 = table[byte];
         if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
+            utf8 = {{static_cast<char>(cp)}, 1};
         } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            utf8 = {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))},
+                    2};
         } else {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            utf8 = {{static_cast<char>(0xE0 | (cp >> 12)),
+                     static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (cp & 0x3F))},
+                    3};
         }
     }
+    return table;
+}();
+
+} // namespace
+
+std::string Cp1251ToUtf8(std::string_view bytes)
+{
+    // Room for three bytes of each and a fourth that the next overwrites, then cut to what was
+    // written: no test of the room for each character.
+    std::string out(3 * bytes.size() + 1, '\0');
+    char* to = out.data();
+    for (const char c : bytes) {
+        const Utf8Of& utf8 = kUtf8Of[static_cast<unsigned char>(c)];
+        std::memcpy(to, &utf8, sizeof utf8);
+        to += utf8.length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -20,7 +22,6 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 struct Line {
     std::string_view text;  // without its line end
     bool terminated = true; // false only for a last line with no LF after it
-    bool bareLf = false;    // ended by LF with no CR before it
 };
 
 // Where each entry lies: lines [first, end), or first == kNone when the entry was not found.
@@ -283,24 +284,68 @@ std::string_view ToCp1251(std::string_view bytes, std::string& storage, Problems
 
 // --- Lines --------------------------------------------------------------------------------------
 
-// The lines of the text, split once. Only where each line starts is stored, four bytes a line,
-// since a file of nothing but line ends has millions of them.
+constexpr std::string_view kStrayCr = "в середине строки лишний знак конца строки (CR): возможно, "
+                                      "файл правили в другом редакторе"_cp1251;
+constexpr std::string_view kByte98 = "в строке байт 0x98, которому в Windows-1251 не отвечает ни "
+                                     "один знак: файл повреждён или сохранён в другой "
+                                     "кодировке"_cp1251;
+constexpr std::string_view kOtherLineEnds =
+    "строки файла разделены не так, как в паспорте (LF без CR): возможно, его сохранил другой "
+    "редактор"_cp1251;
+
+// The lines of the text, split once, and the problems of single lines, which do not touch the
+// order of the entries: a CR within a line (one that ends its line before the LF, or the file, is
+// no part of the line's text), the byte 0x98 where the text is the file's own bytes, and line ends
+// without CR. Those of one line come in that order. Each byte is sought in the text as a whole
+// with the library's search, which goes faster than a loop over every byte: an LF once a line,
+// a CR once a line of a passport, whose lines end in CR LF, and 0x98 once a line that has it,
+// since a passport has none. Only where each line starts is stored, four bytes a line, since a
+// file of nothing but line ends has millions of them: room for a passport's lines is taken at
+// once, and a file with more has the rest of its lines counted before any more room is taken, so
+// that it takes only what they need.
 class Lines {
 public:
-    explicit Lines(std::string_view text) : text_(text)
+    Lines(std::string_view text, bool checkByte98, Problems& problems) : text_(text)
     {
         static_assert(kMaxPassportFileSize <= std::numeric_limits<std::uint32_t>::max());
-        // Counted first, so that a file of millions of lines takes only what they need; the
-        // library's search for a byte goes faster than a loop over every byte.
-        std::size_t count = 1;
-        for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
-             lf = text.find('\n', lf + 1))
-            ++count;
-        starts_.reserve(count);
-        for (std::size_t pos = 0; pos < text.size();) {
-            starts_.push_back(static_cast<std::uint32_t>(pos));
-            const std::size_t lf = text.find('\n', pos);
-            pos = lf == std::string_view::npos ? text.size() : lf + 1;
+        if (text.empty())
+            return;
+        constexpr std::size_t kPassportLines = 128;
+        starts_.reserve(kPassportLines);
+        constexpr std::size_t npos = std::string_view::npos;
+        const std::size_t size = text.size();
+        std::size_t cr = text.find('\r');
+        std::size_t byte98 = checkByte98 ? text.find('\x98') : npos;
+        std::size_t firstBareLf = kNone;
+        std::size_t bareLfCount = 0;
+        for (std::size_t start = 0, line = 0; start < size; ++line) {
+            push(start);
+            const std::size_t lf = text.find('\n', start);
+            const std::size_t end = lf == npos ? size : lf;
+            if (lf != npos && (lf == start || text[lf - 1] != '\r')) {
+                if (firstBareLf == kNone)
+                    firstBareLf = line;
+                ++bareLfCount;
+            }
+            bool strayCr = false;
+            for (; cr < end; cr = text.find('\r', cr + 1))
+                strayCr = strayCr || (cr + 1 < size && text[cr + 1] != '\n');
+            if (strayCr)
+                problems.add(line, kStrayCr);
+            if (byte98 < end) {
+                problems.add(line, kByte98);
+                byte98 = text.find('\x98', end);
+            }
+            start = end + 1;
+        }
+        if (bareLfCount > 0) {
+            std::string message(kOtherLineEnds);
+            if (const std::size_t more = bareLfCount - 1; more > 0) {
+                const bool one = more % 10 == 1 && more % 100 != 11;
+                message += Concat({"; так же и ещё в "_cp1251, std::to_string(more),
+                                   one ? " строке ниже"_cp1251 : " строках ниже"_cp1251});
+            }
+            problems.add(firstBareLf, std::move(message));
         }
     }
 
@@ -309,109 +354,84 @@ public:
     std::string_view text() const { return text_; }
     // Where line `index` starts in the text.
     std::size_t start(std::size_t index) const { return starts_[index]; }
-    // The line of the byte at `pos`, searched from line `from` on.
-    std::size_t lineOf(std::size_t pos, std::size_t from) const
-    {
-        while (from + 1 < starts_.size() && starts_[from + 1] <= pos)
-            ++from;
-        return from;
-    }
     Line back() const { return (*this)[size() - 1]; }
 
+    // A line has at least one byte: it starts before the text's end, and ends after its LF.
     Line operator[](std::size_t index) const
     {
+        const char* const data = text_.data();
         const std::size_t start = starts_[index];
-        const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
+        std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
         Line line;
-        line.text = text_.substr(start, end - start);
-        line.terminated = line.text.ends_with('\n');
-        if (line.terminated) {
-            line.text.remove_suffix(1);
-            line.bareLf = !line.text.ends_with('\r');
-        }
-        if (line.text.ends_with('\r'))
-            line.text.remove_suffix(1);
+        line.terminated = data[end - 1] == '\n';
+        end -= line.terminated ? 1 : 0;
+        if (end > start && data[end - 1] == '\r')
+            --end;
+        line.text = std::string_view(data + start, end - start);
         return line;
     }
 
 private:
+    // A line starts at `pos`.
+    void push(std::size_t pos)
+    {
+        if (starts_.size() == starts_.capacity()) {
+            // The line at `pos` and one after each LF from it on, but for an LF that ends the text.
+            const std::string_view rest = text_.substr(pos);
+            starts_.reserve(starts_.size() + 1 +
+                            static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')));
+        }
+        starts_.push_back(static_cast<std::uint32_t>(pos));
+    }
+
     std::string_view text_;
     std::vector<std::uint32_t> starts_;
 };
 
-constexpr std::string_view kOtherLineEnds =
-    "строки файла разделены не так, как в паспорте (LF без CR): возможно, его сохранил другой "
-    "редактор"_cp1251;
-
-// The lines at which `byte` stands within a line's text, each line once, in order. A CR that ends
-// its line before the LF, or the last line of the file, is no part of the line's text. The text is
-// searched as a whole, not line by line: a passport has about sixty lines and no such byte.
-template <class Found> void EachLineWith(const Lines& lines, char byte, Found&& found)
-{
-    const std::string_view text = lines.text();
-    std::size_t line = 0;
-    std::size_t reported = kNone;
-    for (std::size_t pos = text.find(byte); pos != std::string_view::npos;
-         pos = text.find(byte, pos + 1)) {
-        if (byte == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n'))
-            continue;
-        line = lines.lineOf(pos, line);
-        if (line != reported)
-            found(line);
-        reported = line;
-    }
-}
-
-// Problems of single lines that do not touch the order of the entries. Those of one line come in
-// the order of the checks: a stray CR, then the byte 0x98, then the line ends of the file.
-void CheckLineEnds(const Lines& lines, bool checkByte98, Problems& problems)
-{
-    const std::string_view text = lines.text();
-    std::size_t firstBareLf = kNone;
-    std::size_t bareLfCount = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t end = i + 1 < lines.size() ? lines.start(i + 1) : text.size();
-        // A line ends in LF but perhaps the last; a bare LF has no CR before it on its line.
-        if (text[end - 1] == '\n' && (end - 1 == lines.start(i) || text[end - 2] != '\r')) {
-            if (firstBareLf == kNone)
-                firstBareLf = i;
-            ++bareLfCount;
-        }
-    }
-    EachLineWith(lines, '\r', [&](std::size_t line) {
-        problems.add(line, "в середине строки лишний знак конца строки (CR): возможно, файл "
-                           "правили в другом редакторе"_cp1251);
-    });
-    if (checkByte98) {
-        EachLineWith(lines, '\x98', [&](std::size_t line) {
-            problems.add(line, "в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
-                               "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
-        });
-    }
-    if (bareLfCount > 0) {
-        std::string message(kOtherLineEnds);
-        if (const std::size_t more = bareLfCount - 1; more > 0) {
-            const bool one = more % 10 == 1 && more % 100 != 11;
-            message += Concat({"; так же и ещё в "_cp1251, std::to_string(more),
-                               one ? " строке ниже"_cp1251 : " строках ниже"_cp1251});
-        }
-        problems.add(firstBareLf, std::move(message));
-    }
-}
-
 // --- Entries ------------------------------------------------------------------------------------
 
-bool HasLabel(const Line& line, std::size_t entry)
+// Whether the `size` bytes at `a` and at `b` are the same, told eight at a time: a label is some
+// twenty bytes, too few for the library's comparison to repay its call, and the reader compares
+// one on every line.
+inline bool SameBytes(const char* a, const char* b, std::size_t size)
 {
-    return line.text.starts_with(Label(entry));
+    const auto same = [&]<class Word>(Word, std::size_t at) {
+        Word x;
+        Word y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+    if (size < 8) // the words at either end, which overlap
+        return same(std::uint32_t{}, 0) && same(std::uint32_t{}, size - 4);
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        if (!same(std::uint64_t{}, at))
+            return false;
+    }
+    return same(std::uint64_t{}, size - 8);
+}
+
+inline bool HasLabel(const Line& line, std::size_t entry)
+{
+    const std::string_view label = Label(entry);
+    return line.text.size() >= label.size() &&
+           SameBytes(line.text.data(), label.data(), label.size());
 }
 
 std::string_view ValueOf(const Line& line, std::size_t entry)
 {
-    return line.text.substr(Label(entry).size());
+    const std::size_t label = Label(entry).size();
+    return {line.text.data() + label, line.text.size() - label};
 }
 
-bool ValueIsWellFormed(const Line& line, std::size_t entry)
+inline bool ValueIsWellFormed(const Line& line, std::size_t entry)
 {
     switch (kEntries[entry].kind) {
     case FieldKind::Header:
@@ -449,6 +469,33 @@ std::optional<std::size_t> LabelOf(const Line& line)
 
 // --- Readings -----------------------------------------------------------------------------------
 
+// Numbers of lines, in order, in a buffer of its own as long as they fit in it, and then on the
+// heap.
+class LineList {
+public:
+    std::size_t size() const { return size_; }
+    const std::uint32_t* data() const { return size_ <= kOwn ? own_.data() : more_.data(); }
+    std::size_t operator[](std::size_t i) const { return data()[i]; }
+    void push_back(std::size_t line)
+    {
+        const auto number = static_cast<std::uint32_t>(line);
+        if (size_ < kOwn) {
+            own_[size_] = number;
+        } else {
+            if (size_ == kOwn)
+                more_.assign(own_.begin(), own_.end());
+            more_.push_back(number);
+        }
+        ++size_;
+    }
+
+private:
+    static constexpr std::size_t kOwn = 2 * (kCount + 1);
+    std::array<std::uint32_t, kOwn> own_;
+    std::vector<std::uint32_t> more_;
+    std::size_t size_ = 0;
+};
+
 // A reading gives every entry its line range so that the labels stand where the fixed order puts
 // them and entry 56 ends with the file. Only memos take a variable number of lines, so the
 // readings are found from the end backwards: starts[e] lists, in order, the lines at which
@@ -467,12 +514,11 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
         return HasLabel(whole, entry) && (!strict || ValueIsWellFormed(whole, entry));
     };
 
-    // The lists one after the other in one buffer, so that a file costs one allocation for all
-    // of them: list e is starts[from[e]] to starts[from[e] + count[e]]. A passport's lists hold
-    // about a line each; the buffer grows only for a file that has more, never by its length
-    // alone, since a damaged file may have millions of lines and no label.
-    std::vector<std::size_t> starts;
-    starts.reserve(2 * (kCount + 1));
+    // The lists one after the other in one buffer: list e is starts[from[e]] to
+    // starts[from[e] + count[e]]. A passport's lists hold about a line each, on the stack; the
+    // buffer takes memory only for a file that has more, never by its length alone, since a
+    // damaged file may have millions of lines and no label.
+    LineList starts;
     std::array<std::size_t, kCount + 1> from{};
     std::array<std::size_t, kCount + 1> count{};
     from[kCount] = 0;
@@ -500,7 +546,8 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
         count[e] = starts.size() - from[e];
     }
     const auto list = [&](std::size_t e) {
-        return std::span<const std::size_t>(starts).subspan(from[e], count[e]);
+        return std::span<const std::uint32_t>(starts.data(), starts.size())
+            .subspan(from[e], count[e]);
     };
     if (list(0).empty() || list(0).front() != 0)
         return std::nullopt;
@@ -510,7 +557,7 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
     for (std::size_t e = 0; e < kCount; ++e) {
         layout.first[e] = t;
         if (kEntries[e].kind == FieldKind::Memo) {
-            const std::span<const std::size_t> next = list(e + 1);
+            const std::span<const std::uint32_t> next = list(e + 1);
             const auto end = std::upper_bound(next.begin(), next.end(), t);
             if (end + 1 != next.end()) {
                 problems.add(*end,
@@ -641,8 +688,8 @@ void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems
         if (entry.flag) {
             result.passport.*entry.flag = value == kTrue;
         } else if (entry.text) {
-            std::string& text = result.passport.*entry.text;
-            text = value;
+            std::string& text = result.passport.*entry.text; // emptied by Reset
+            text.append(value);
             for (std::size_t i = first + 1; i < layout.end[e]; ++i) {
                 text += "\r\n";
                 text += lines[i].text;
@@ -701,13 +748,12 @@ void ReadPassport(std::string_view bytes, std::size_t keptProblems, ReadResult& 
 
     std::string converted;
     const std::string_view text = ToCp1251(bytes, converted, problems, result.encoding);
-    const Lines lines(text);
+    const Lines lines(text, text.data() == bytes.data(), problems);
     if (lines.empty()) { // a byte-order mark and nothing else
         problems.addForFile(std::string("файл пуст"_cp1251));
         problems.moveInto(result);
         return;
     }
-    CheckLineEnds(lines, text.data() == bytes.data(), problems);
 
     // A reading whose flags all say TRUE or FALSE comes first; failing that, one that only has
     // every label in place, so that a bad flag is reported at its line and the rest still read.

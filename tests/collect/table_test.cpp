@@ -200,5 +200,86 @@ TEST(BuildTable, CellsBeyondTheLimitAreCutAndSaidSo)
     EXPECT_EQ(table.rowsWithProblems, 1u);
 }
 
+// The first reading measures the longest line of each cell from the file's field: it must be
+// what the cell shows, whatever the field's line ends, control bytes or length, cut or not.
+TEST(MakeDraft, MeasuresTheLongestLineOfEachCellAsTheCellShowsIt)
+{
+    const std::string values[] = {
+        "",
+        "a",
+        std::string(63, 'x'),
+        std::string(64, 'x'),
+        std::string(65, 'x'),
+        "ab\r\ncd",
+        "abc\r\n",
+        "\r\n\r\n",
+        "x\ry",
+        "a\rb\r\n\r",
+        "\r",
+        std::string(70, 'x') + "\r\ny",
+        "y\r\n" + std::string(70, 'x'),
+        "ab\ncde\n",
+        "\x01\x98\x7F\r\n\xC0\xFF\xB9",
+        "\r\r\n\r\r",
+    };
+    for (const std::size_t cellLimit : {std::size_t{0}, std::size_t{3}, std::size_t{66}}) {
+        for (const std::string& value : values) {
+            CollectedFile file{"in/\x01" + value + ".txt", "x.txt", {}, {}};
+            file.read.found.set();
+            file.read.passport.descr1 = value; // a memo
+            file.read.passport.Title = value;  // a line
+            file.read.passport.rsub1 = true;
+            const RowOptions options{cellLimit, true, 0};
+            RowDraft draft;
+            MakeDraft(0, file, options, draft);
+            std::vector<std::size_t> longest(kColumns, 0);
+            FactsOf(draft, options, longest);
+            for (std::size_t c = 0; c < kColumns; ++c) {
+                if (c != kStatus) {
+                    EXPECT_EQ(longest[c], std::min(LongestLine(draft.cells[c]), kMeasuredLength))
+                        << ::testing::PrintToString(value) << " " << cellLimit << " " << c;
+                }
+            }
+        }
+    }
+}
+
+// Names are told eight bytes at a time while they hold only ASCII and Cyrillic letters: a fault, or
+// a character that needs decoding, is found at every place in the word and across two words.
+TEST(MakeDraft, NamesArePrintableWhereverTheirFaultStands)
+{
+    const struct {
+        std::string_view fault;
+        std::string_view shown;
+    } cases[] = {
+        {"\x01", "\uFFFD"},
+        {"\x7F", "\uFFFD"},
+        {"\x80", "\uFFFD"},
+        {"\xD0", "\uFFFD"},
+        {"\xD0"
+         "a",
+         "\uFFFD"
+         "a"},
+        {"\xC2\x9B", "\uFFFD"},
+        {"\xD2\x80", "\xD2\x80"},
+        {"…", "…"},
+        {"ё", "ё"},
+        {"", ""},
+    };
+    for (std::size_t ascii = 0; ascii < 16; ++ascii) {
+        for (const auto& [fault, shown] : cases) {
+            for (const std::string_view after : {"", "док", "x"}) {
+                const std::string before = std::string(ascii, 'x') + "дом";
+                CollectedFile file{
+                    before + std::string(fault) + std::string(after), "x.txt", {}, {}};
+                RowDraft draft;
+                MakeDraft(0, file, {}, draft);
+                EXPECT_EQ(draft.cells[0], before + std::string(shown) + std::string(after))
+                    << ascii << " " << ::testing::PrintToString(fault) << " " << after;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace passport::collect

@@ -328,6 +328,44 @@ TEST(ReadPassport, FindsLineEndsAndStrayBytesAtEveryPlace)
     }
 }
 
+// A file of more lines than a passport has takes room for the rest of them once, counted from
+// the line that did not fit: the lines around that one, and the last one with or without its line
+// end, are read as in any other file.
+TEST(ReadPassport, FilesOfMoreLinesThanAPassportAreReadTheSame)
+{
+    const std::string cr("в середине строки лишний знак конца строки (CR): возможно, файл правили "
+                         "в другом редакторе"_cp1251);
+    const std::string byte98("в строке байт 0x98, которому в Windows-1251 не отвечает ни один "
+                             "знак: файл повреждён или сохранён в другой кодировке"_cp1251);
+    const std::string unfinished("последняя строка файла не закончена: возможно, файл "
+                                 "оборван"_cp1251);
+    for (std::size_t more = 60; more < 80; ++more) {
+        TPassport p = SamplePassport();
+        p.descr1 = "0";
+        for (std::size_t i = 1; i <= more; ++i)
+            p.descr1 += "\r\nline " + std::to_string(i) + (i % 7 == 0 ? "\r_\x98" : "");
+        p.schemail = "a\rb\x98";
+        const int last = static_cast<int>(kEntries.size() + more);
+        std::vector<ReadProblem> expected;
+        for (std::size_t i = 7; i <= more; i += 7) {
+            const int line = static_cast<int>(12 + i);
+            expected.push_back(At(line, cr));
+            expected.push_back(At(line, byte98));
+        }
+        expected.push_back(At(last, cr));
+        expected.push_back(At(last, byte98));
+        const std::string file = FormatPassportFile(p);
+        for (const bool ended : {true, false}) {
+            const ReadResult result = ReadPassport(ended ? file : file.substr(0, file.size() - 2));
+            std::vector<ReadProblem> problems = expected;
+            if (!ended)
+                problems.push_back(At(last, unfinished));
+            EXPECT_EQ(result.problems, problems) << more << " " << ended;
+            EXPECT_EQ(result.passport, p) << more << " " << ended;
+        }
+    }
+}
+
 TEST(ReadPassport, AFileWithoutProblemsIsExactlyWhatTheWriterWritesForItsRecord)
 {
     RandomPassports random(99);

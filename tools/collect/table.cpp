@@ -6,6 +6,7 @@
 #include "passport/file.h"
 #include "passport/identifier.h"
 #include "tools/collect/inputs.h"
+#include "tools/collect/sheet/words.h"
 
 #include <algorithm>
 #include <bit>
@@ -72,54 +73,115 @@ bool HasControlByte(std::string_view cp1251)
                        [](char c) { return kCellBytes[static_cast<unsigned char>(c)].replaced; });
 }
 
+// The text of a row's cells, gathered on the stack and appended to the row's own text a buffer at
+// a time: a passport's fields are some fifteen bytes each, and appending each on its own would
+// cost more than converting it.
+class CellText {
+public:
+    explicit CellText(std::string& out) : out_(out) {}
+    CellText(const CellText&) = delete;
+    CellText& operator=(const CellText&) = delete;
+    ~CellText() { flush(); }
+
+    // The bytes of the row's text so far.
+    std::size_t size() const { return out_.size() + used_; }
+    // Room for `bytes` more at the end, at most kRoom; they are the text's once taken().
+    char* room(std::size_t bytes)
+    {
+        if (used_ + bytes > sizeof buffer_)
+            flush();
+        return buffer_ + used_;
+    }
+    void taken(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+    void append(std::string_view text)
+    {
+        taken(std::copy(text.begin(), text.end(), room(text.size())));
+    }
+    // The row's own text, with all that was gathered.
+    std::string& flush()
+    {
+        out_.append(buffer_, used_);
+        used_ = 0;
+        return out_;
+    }
+
+    static constexpr std::size_t kRoom = 3 * 1024 + 1;
+
+private:
+    char buffer_[2 * kRoom];
+    std::size_t used_ = 0;
+    std::string& out_;
+};
+
 // Appends a field of the file as a cell shows it: in UTF-8, a memo's lines, which the file joins
 // by CR LF, broken at LF alone, as a spreadsheet cell breaks them, and each control character as
-// U+FFFD. Says whether it replaced any. The bytes are converted a piece at a time into a buffer
-// on the stack, three bytes for each at most and a fourth that the next overwrites, and each piece
-// appended at once: most of a passport's letters are Cyrillic, and appending each of them on its
-// own would cost more than converting it. Every byte but CR takes the same steps, with no branch
-// between Latin and Cyrillic letters, which alternate at every space.
-bool AppendCellText(std::string& out, std::string_view cp1251)
+// U+FFFD. Says whether it replaced any. The bytes are converted a piece at a time, three bytes for
+// each at most and a fourth that the next overwrites. Every byte but CR takes the same steps, with
+// no branch between Latin and Cyrillic letters, which alternate at every space; eight bytes
+// without a CR among them, most of a field, are converted with no test of each. Whether any was
+// replaced is read once from all the table's entries taken, ORed together.
+bool AppendCellText(CellText& out, std::string_view cp1251)
 {
-    constexpr std::size_t kPiece = 1024;
-    char buffer[3 * kPiece + 1];
-    bool replaced = false;
+    constexpr std::size_t kPiece = (CellText::kRoom - 1) / 3;
+    std::uint32_t taken = 0;
     const std::size_t size = cp1251.size();
+    const char* const bytes = cp1251.data();
     for (std::size_t first = 0; first < size; first += kPiece) {
         const std::size_t end = std::min(size, first + kPiece);
-        char* to = buffer;
-        for (std::size_t i = first; i < end; ++i) {
-            const auto byte = static_cast<unsigned char>(cp1251[i]);
-            // A CR LF pair may straddle two pieces: the next byte is the field's, not the piece's.
-            if (byte == '\r' && i + 1 < size && cp1251[i + 1] == '\n')
-                continue;
-            const CellByte& cell = kCellBytes[byte];
-            std::memcpy(to, &cell, sizeof cell);
+        char* to = out.room(3 * (end - first) + 1);
+        const auto put = [&](std::size_t i) {
+            const CellByte& cell = kCellBytes[static_cast<unsigned char>(bytes[i])];
+            const auto entry = std::bit_cast<std::uint32_t>(cell);
+            std::memcpy(to, &entry, sizeof entry);
+            taken |= entry;
             to += cell.length;
-            replaced |= cell.replaced;
+        };
+        for (std::size_t i = first; i < end;) {
+            if (i + 8 <= end && sheet::words::BytesOf(sheet::words::Load(bytes + i), '\r') == 0) {
+                for (const std::size_t stop = i + 8; i < stop; ++i)
+                    put(i);
+                continue;
+            }
+            for (const std::size_t stop = std::min(end, i + 8); i < stop; ++i) {
+                // A CR LF pair may straddle two pieces: the next byte is the field's, not the
+                // piece's.
+                if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+                    continue;
+                put(i);
+            }
         }
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        out.taken(to);
     }
-    return replaced;
+    return std::bit_cast<CellByte>(taken).replaced;
 }
 
 // The bytes at the front of `utf8` that are printable ASCII or Cyrillic letters of U+0400 to
-// U+047F, which need no decoding: most of a status's text. Eight ASCII bytes are told at once.
+// U+047F, which need no decoding: most of a status's text. Eight bytes are told at once, ASCII or
+// Cyrillic, each lead byte 0xD0 or 0xD1 followed by a continuation byte; a word whose last byte
+// leads is passed but for that byte, which the next word begins with.
 std::size_t PlainPrefix(std::string_view utf8)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    namespace words = sheet::words;
+    constexpr std::uint64_t kLastByte =
+        std::endian::native == std::endian::little ? words::kHighs << 56 : words::kHighs >> 56;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         if (pos + 8 <= utf8.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, utf8.data() + pos, sizeof word);
-            // Some byte is below 0x20, or above 0x7E.
-            const std::uint64_t below = (word - 0x20 * kOnes) & ~word;
-            const std::uint64_t above = (word + (0x7F - 0x7E) * kOnes) | word;
-            if (((below | above) & kHighs) == 0) {
-                pos += 8;
-                continue;
+            const std::uint64_t word = words::Load(utf8.data() + pos);
+            const std::uint64_t high = word & words::kHighs;
+            if ((words::BytesBelow(word, 0x20) | words::BytesOf(word, 0x7F)) == 0) {
+                if (high == 0) {
+                    pos += 8;
+                    continue;
+                }
+                const std::uint64_t leads = words::BytesOf(word | words::kOnes, 0xD1);
+                const std::uint64_t continuations = words::Continuations(word);
+                const std::uint64_t afterLeads =
+                    std::endian::native == std::endian::little ? leads << 8 : leads >> 8;
+                if ((leads | continuations) == high && continuations == afterLeads) {
+                    pos += (leads & kLastByte) != 0 ? 7 : 8;
+                    continue;
+                }
             }
         }
         const auto byte = static_cast<unsigned char>(utf8[pos]);
@@ -140,17 +202,15 @@ std::size_t PlainPrefix(std::string_view utf8)
 // scanned.
 void MakePrintable(std::string& utf8)
 {
+    // Each character that needs decoding is decoded alone, and the plain ones after it passed
+    // again as a whole.
     std::size_t pos = PlainPrefix(utf8);
     while (pos < utf8.size()) {
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte < 0x7F && !IsControl(byte)) {
-            ++pos;
-            continue;
-        }
         const Utf8Step step = DecodeUtf8(utf8, pos);
         if (!step.valid || IsControl(step.codePoint))
             break;
         pos += step.length;
+        pos += PlainPrefix(std::string_view(utf8).substr(pos));
     }
     if (pos == utf8.size())
         return;
@@ -308,20 +368,36 @@ void AddCellMessages(std::uint64_t cut, std::uint64_t replaced, std::size_t cell
     AddColumnMessages(replaced, status, ReplacedMessage);
 }
 
+// The characters of the longest line of the cell that a field of the file becomes, as far as they
+// are measured, told from the field itself: each of its bytes is one character of the cell but a
+// CR before an LF, which the cell leaves out, and lines end at LF in both.
+std::size_t FieldLongestLine(std::string_view cp1251)
+{
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (std::size_t lf = cp1251.find('\n');
+         lf != std::string_view::npos && longest < kMeasuredLength;
+         start = lf + 1, lf = cp1251.find('\n', start)) {
+        const std::size_t end = lf > start && cp1251[lf - 1] == '\r' ? lf - 1 : lf;
+        longest = std::max(longest, end - start);
+    }
+    return std::min(std::max(longest, cp1251.size() - start), kMeasuredLength);
+}
+
 // The cells after the name and the status, cut to the limit; bit c of `draft.cut` and
 // `draft.replaced` is set for each column c whose cell was cut or had characters replaced.
 void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draft)
 {
     static_assert(kColumns <= 64, "a bit for each column");
     RowCells& cells = draft.cells;
+    CellText text(cells.text());
     for (std::size_t e = 1; e < kEntries.size(); ++e) {
         const Entry& entry = kEntries[e];
         const std::uint64_t bit = std::uint64_t{1} << cells.size();
-        std::string& text = cells.text();
         const std::size_t start = text.size();
         if (!read.found.test(e)) {
         } else if (entry.flag) {
-            text += read.passport.*entry.flag ? "да" : "нет";
+            text.append(read.passport.*entry.flag ? "да" : "нет");
         } else {
             // Every byte is a character of the cell, but a CR LF pair, which is one: a cell that
             // is cut needs no more of its text than twice the limit, however long the field.
@@ -330,15 +406,40 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draf
                 cellLimit > 0 ? field.substr(0, 2 * cellLimit + 2) : field;
             if (AppendCellText(text, shown) || HasControlByte(field.substr(shown.size())))
                 draft.replaced |= bit;
-            if (cellLimit > 0) {
-                const std::size_t size = CutSize(std::string_view(text).substr(start), cellLimit);
-                if (start + size < text.size()) {
-                    text.resize(start + size);
+            // No more bytes than characters: nothing to cut.
+            if (cellLimit > 0 && text.size() - start > cellLimit) {
+                std::string& all = text.flush();
+                const std::size_t size = CutSize(std::string_view(all).substr(start), cellLimit);
+                if (start + size < all.size()) {
+                    all.resize(start + size);
                     draft.cut |= bit;
                 }
             }
         }
-        cells.close();
+        cells.close(text.size());
+    }
+}
+
+// The longest line of each cell of `draft`, as far as it is measured: told from the file's fields
+// but for the cells that were cut, since a cell that is not cut holds its whole field.
+void MeasureCells(const ReadResult& read, RowDraft& draft)
+{
+    draft.longest[0] =
+        static_cast<std::uint8_t>(std::min(LongestLine(draft.cells[0]), kMeasuredLength));
+    draft.longest[kStatusColumn] = 0;
+    for (std::size_t e = 1; e < kEntries.size(); ++e) {
+        const Entry& entry = kEntries[e];
+        const std::size_t c = e + 1;
+        std::size_t longest = 0;
+        if (!read.found.test(e))
+            ; // an empty cell
+        else if (entry.flag)
+            longest = read.passport.*entry.flag ? 2 : 3; // "да", "нет"
+        else if ((draft.cut >> c & 1) != 0)
+            longest = std::min(LongestLine(draft.cells[c]), kMeasuredLength);
+        else
+            longest = FieldLongestLine(read.passport.*entry.text);
+        draft.longest[c] = static_cast<std::uint8_t>(longest);
     }
 }
 
@@ -466,6 +567,8 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
 
     draft.sheetBytes = 0;
     if (options.measure) {
+        MeasureCells(file.read, draft);
+
         // With the file's own problems in its status, escapes and all: what the other files add
         // to it is reckoned once all of them have been read.
         thread_local std::string own;
@@ -491,8 +594,7 @@ FileFacts FactsOf(const RowDraft& draft, const RowOptions& options,
     if (options.measure) {
         for (std::size_t c = 0; c < draft.cells.size(); ++c) {
             if (c != kStatusColumn)
-                longest[c] =
-                    std::max(longest[c], std::min(LongestLine(draft.cells[c]), kMeasuredLength));
+                longest[c] = std::max<std::size_t>(longest[c], draft.longest[c]);
         }
         facts.identifierLength = sheet::Utf8Characters(draft.cells[kIdColumn]);
     }

@@ -147,7 +147,9 @@ public:
     std::string_view operator[](std::size_t c) const { return CellOf(text_, ends_, c); }
     // The next cell is what is appended to text() until close().
     std::string& text() { return text_; }
-    void close() { ends_[count_++] = static_cast<std::uint32_t>(text_.size()); }
+    void close() { close(text_.size()); }
+    // The same where the next cell's text, appended later, ends at `end`.
+    void close(std::size_t end) { ends_[count_++] = static_cast<std::uint32_t>(end); }
     void add(std::string_view cell)
     {
         text_ += cell;
@@ -180,6 +182,10 @@ struct RowDraft {
     // What the row takes in a workbook, with an empty status, at most; with
     // RowOptions::measure only.
     std::uint64_t sheetBytes = 0;
+    // The characters of the longest line of each cell but the status, at most kMeasuredLength;
+    // with RowOptions::measure only.
+    std::array<std::uint8_t, kColumns> longest{};
+    static_assert(kMeasuredLength <= UINT8_MAX);
 };
 
 // What a row's status and cells are made of in the second pass: a draft as a reading made it, or
