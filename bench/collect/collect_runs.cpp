@@ -113,6 +113,10 @@ void WritePassports(const fs::path& dir, int folders, int perFolder)
                             7 + static_cast<unsigned>(f));
         });
     }
+    writers.clear();
+    // The passports go to the disk before any run is timed: otherwise the first table's fsync
+    // waits for the journal to take gigabytes of them, and that run pays for writing the set.
+    ::sync();
 }
 
 std::vector<std::string> WalkPaths(const fs::path& dir)
