@@ -531,8 +531,10 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
             return std::nullopt;
         from[e] = starts.size();
         if (kEntries[e].kind == FieldKind::Memo) {
+            // Each entry before takes a line at least: entry e begins at line e or later, and a
+            // start before it belongs to no reading.
             const std::size_t last = starts[next + nextCount - 1];
-            for (std::size_t t = 0; t < last; ++t) {
+            for (std::size_t t = e; t < last; ++t) {
                 if (fits(t, e))
                     starts.push_back(t);
             }

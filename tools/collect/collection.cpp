@@ -338,8 +338,12 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                     }
                     problems_[i] = MakeStatus(i, draft, facts_[i], shared_, nameOf, options_,
                                               worker.statusBuffers, worker.status);
-                    ViewRow(draft, worker.status, worker.views);
-                    shape(worker.views, batch);
+                    if (options_.csvDelimiter != 0) {
+                        AppendCsvDraftRow(draft, worker.status, options_.csvDelimiter, batch.text);
+                    } else {
+                        ViewRow(draft, worker.status, worker.views);
+                        shape(worker.views, batch);
+                    }
                     worker.release();
                 }
                 return batch;

@@ -6,6 +6,7 @@
 #include "passport/file.h"
 #include "passport/identifier.h"
 #include "tools/collect/inputs.h"
+#include "tools/collect/sheet/csv.h"
 #include "tools/collect/sheet/words.h"
 
 #include <algorithm>
@@ -32,12 +33,17 @@ constexpr bool IsControl(char32_t c)
 }
 
 // What a byte of Windows-1251 becomes in a cell: its UTF-8, or U+FFFD for a control character,
-// 0x98 among them, which stands for U+0098.
-// Four bytes, so that a cell's letters are copied four bytes at a time whatever their length.
+// 0x98 among them, which stands for U+0098; and what it makes of a CSV field: quoted, by a quote
+// or a line break, or by either delimiter.
+// Four bytes, so that a cell's letters are copied four bytes at a time whatever their length, and
+// a field's flags are the entries of its bytes ORed together.
 struct CellByte {
     char utf8[3] = {};
-    std::uint8_t length : 7 = 0;
+    std::uint8_t length : 2 = 0;
     bool replaced : 1 = false;
+    bool quoted : 1 = false;
+    bool comma : 1 = false;
+    bool semicolon : 1 = false;
 };
 static_assert(sizeof(CellByte) == 4);
 
@@ -45,24 +51,15 @@ constexpr std::array<CellByte, 256> kCellBytes = [] {
     std::array<CellByte, 256> table{};
     for (std::size_t byte = 0; byte < table.size(); ++byte) {
         CellByte& cell = table[byte];
-        char32_t cp = cp1251::CodePointOf(static_cast<unsigned char>(byte));
-        if (IsControl(cp)) {
-            cp = kReplacementCharacter;
-            cell.replaced = true;
-        }
-        if (cp < 0x80) {
-            cell.utf8[0] = static_cast<char>(cp);
-            cell.length = 1;
-        } else if (cp < 0x800) {
-            cell.utf8[0] = static_cast<char>(0xC0 | (cp >> 6));
-            cell.utf8[1] = static_cast<char>(0x80 | (cp & 0x3F));
-            cell.length = 2;
-        } else {
-            cell.utf8[0] = static_cast<char>(0xE0 | (cp >> 12));
-            cell.utf8[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            cell.utf8[2] = static_cast<char>(0x80 | (cp & 0x3F));
-            cell.length = 3;
-        }
+        const auto b = static_cast<unsigned char>(byte);
+        cell.replaced = IsControl(cp1251::CodePointOf(b));
+        const Utf8Bytes utf8 = cell.replaced ? EncodeUtf8(static_cast<char16_t>(kReplacementCharacter))
+                                            : cp1251::Utf8Of(b);
+        std::copy(std::begin(utf8.bytes), std::end(utf8.bytes), cell.utf8);
+        cell.length = utf8.length & 3;
+        cell.quoted = b == '"' || b == '\n' || b == '\r';
+        cell.comma = b == ',';
+        cell.semicolon = b == ';';
     }
     return table;
 }();
@@ -97,6 +94,13 @@ public:
     {
         taken(std::copy(text.begin(), text.end(), room(text.size())));
     }
+    // The text from `start` on, gathered or not.
+    std::string_view since(std::size_t start)
+    {
+        if (start < out_.size())
+            return std::string_view(flush()).substr(start);
+        return {buffer_ + (start - out_.size()), used_ - (start - out_.size())};
+    }
     // The row's own text, with all that was gathered.
     std::string& flush()
     {
@@ -119,8 +123,9 @@ private:
 // each at most and a fourth that the next overwrites. Every byte but CR takes the same steps, with
 // no branch between Latin and Cyrillic letters, which alternate at every space; eight bytes
 // without a CR among them, most of a field, are converted with no test of each. Whether any was
-// replaced is read once from all the table's entries taken, ORed together.
-bool AppendCellText(CellText& out, std::string_view cp1251)
+// replaced, or would make the field quoted in CSV, is read once from all the table's entries
+// taken, ORed together, which it returns.
+CellByte AppendCellText(CellText& out, std::string_view cp1251)
 {
     constexpr std::size_t kPiece = (CellText::kRoom - 1) / 3;
     std::uint32_t taken = 0;
@@ -152,7 +157,7 @@ bool AppendCellText(CellText& out, std::string_view cp1251)
         }
         out.taken(to);
     }
-    return std::bit_cast<CellByte>(taken).replaced;
+    return std::bit_cast<CellByte>(taken);
 }
 
 // The bytes at the front of `utf8` that are printable ASCII or Cyrillic letters of U+0400 to
@@ -384,17 +389,42 @@ std::size_t FieldLongestLine(std::string_view cp1251)
     return std::min(std::max(longest, cp1251.size() - start), kMeasuredLength);
 }
 
+// The flags of a byte's entry that make a CSV field quoted with `delimiter`, ',' or ';'.
+std::uint32_t QuotedFlags(char delimiter)
+{
+    CellByte flags;
+    flags.quoted = true;
+    flags.comma = delimiter == ',';
+    flags.semicolon = delimiter == ';';
+    return std::bit_cast<std::uint32_t>(flags);
+}
+
 // The cells after the name and the status, cut to the limit; bit c of `draft.cut` and
-// `draft.replaced` is set for each column c whose cell was cut or had characters replaced.
-void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draft)
+// `draft.replaced` is set for each column c whose cell was cut or had characters replaced. With
+// a CSV delimiter, the cells from kFirstCsvColumn on stand as a CSV row holds them, each after the
+// delimiter: whether a field is quoted comes with its bytes' conversion, and a spreadsheet's
+// formula is told from its first characters.
+void AddFieldCells(const ReadResult& read, std::size_t cellLimit, char csvDelimiter,
+                   RowDraft& draft)
 {
     static_assert(kColumns <= 64, "a bit for each column");
+    static_assert(kFirstCsvColumn == kIdColumn + 1);
     RowCells& cells = draft.cells;
     CellText text(cells.text());
+    // Any other delimiter is sought in each cell.
+    const bool flagged = csvDelimiter == ',' || csvDelimiter == ';';
+    const std::uint32_t quotedFlags = QuotedFlags(csvDelimiter);
     for (std::size_t e = 1; e < kEntries.size(); ++e) {
         const Entry& entry = kEntries[e];
         const std::uint64_t bit = std::uint64_t{1} << cells.size();
+        const bool csv = csvDelimiter != 0 && cells.size() >= kFirstCsvColumn;
+        if (csv) {
+            char* to = text.room(1);
+            *to = csvDelimiter;
+            text.taken(to + 1);
+        }
         const std::size_t start = text.size();
+        bool quoted = false; // as the bytes' flags tell it of either delimiter
         if (!read.found.test(e)) {
         } else if (entry.flag) {
             text.append(read.passport.*entry.flag ? "да" : "нет");
@@ -404,8 +434,10 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draf
             const std::string_view field = read.passport.*entry.text;
             const std::string_view shown =
                 cellLimit > 0 ? field.substr(0, 2 * cellLimit + 2) : field;
-            if (AppendCellText(text, shown) || HasControlByte(field.substr(shown.size())))
+            const CellByte flags = AppendCellText(text, shown);
+            if (flags.replaced || HasControlByte(field.substr(shown.size())))
                 draft.replaced |= bit;
+            quoted = csv && (std::bit_cast<std::uint32_t>(flags) & quotedFlags) != 0;
             // No more bytes than characters: nothing to cut.
             if (cellLimit > 0 && text.size() - start > cellLimit) {
                 std::string& all = text.flush();
@@ -413,8 +445,18 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draf
                 if (start + size < all.size()) {
                     all.resize(start + size);
                     draft.cut |= bit;
+                    // What made it quoted may have been cut off.
+                    quoted = quoted &&
+                             sheet::NeedsCsvQuotes(std::string_view(all).substr(start), csvDelimiter);
                 }
             }
+        }
+        if (csv) {
+            const std::string_view cell = text.since(start);
+            if (!flagged)
+                quoted = sheet::NeedsCsvQuotes(cell, csvDelimiter);
+            if (const bool formula = sheet::IsCsvFormula(cell); quoted || formula)
+                sheet::EscapeCsvField(text.flush(), start, quoted, formula);
         }
         cells.close(text.size());
     }
@@ -563,7 +605,7 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
     name.reserve(name.size() + 2 * file.size + 64);
     draft.cells.close();
     draft.cells.close(); // the status, made later
-    AddFieldCells(file.read, options.cellLimit, draft);
+    AddFieldCells(file.read, options.cellLimit, options.csvDelimiter, draft);
 
     draft.sheetBytes = 0;
     if (options.measure) {
@@ -686,6 +728,15 @@ bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& firs
     if (options.cellLimit > 0)
         text.resize(CutSize(text, options.cellLimit));
     return !status.empty();
+}
+
+void AppendCsvDraftRow(const DraftView& draft, std::string_view status, char delimiter,
+                       std::string& out)
+{
+    const std::array<std::string_view, kFirstCsvColumn> first{draft.cell(0), status,
+                                                              draft.cell(kIdColumn)};
+    sheet::AppendCsvRow(out, first, delimiter,
+                        draft.text.substr(draft.ends[kFirstCsvColumn - 1]));
 }
 
 void ViewRow(const DraftView& draft, std::string_view status,

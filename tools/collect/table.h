@@ -70,11 +70,14 @@ inline constexpr std::string_view kGrewWhileCollected =
 // Cells longer than `cellLimit` characters (0: no limit) are cut, and the status says so.
 // `measure` asks the first reading for the longest line of every column, and for what the rows
 // of a workbook take. `keep` is the memory that the first reading may keep of the files' rows,
-// so as not to read them again: the rest are read twice.
+// so as not to read them again: the rest are read twice. `csvDelimiter`, for a table of CSV and
+// never with `measure`, makes drafts whose cells after the identifier stand as a CSV row with that
+// delimiter holds them (kFirstCsvColumn), so that a row's text is made of its file's bytes once.
 struct RowOptions {
     std::size_t cellLimit = 0;
     bool measure = false;
     std::size_t keep = 0;
+    char csvDelimiter = 0;
 };
 
 // What a status will list, without the lines themselves.
@@ -280,6 +283,15 @@ struct StatusBuffers {
 bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
                 const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
                 StatusBuffers& buffers, std::string& status);
+
+// In a draft made for CSV, the cells from this column on, each after its delimiter and escaped as
+// a CSV row holds it; the name and the identifier are kept as they are, since the status is made of
+// them, and are escaped with the status as the row is made.
+inline constexpr std::size_t kFirstCsvColumn = kStatusColumn + 2;
+
+// Appends the CSV row of a draft made for CSV with `delimiter`, with `status` in its place.
+void AppendCsvDraftRow(const DraftView& draft, std::string_view status, char delimiter,
+                       std::string& out);
 
 // A row's cells as the writers take them, the status among them.
 using RowView = std::span<const std::string_view>;
