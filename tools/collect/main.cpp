@@ -191,10 +191,10 @@ int Run(std::span<const char* const> args)
     std::optional<std::string> failure;
     TableSummary table;
     try {
-        Collection collection(source,
-                              {xlsx ? kXlsxCellLimit : 0, xlsx, KeptRowsBudget(),
-                               xlsx ? '\0' : arguments.delimiter},
-                              threads);
+        Collection collection(
+            source,
+            {xlsx ? kXlsxCellLimit : 0, xlsx, KeptRowsBudget(), xlsx ? '\0' : arguments.delimiter},
+            threads);
         failure = xlsx ? WriteXlsx(collection, inputs.files.size(), threads, *file)
                        : WriteCsv(collection, arguments, file ? &*file : nullptr);
         table = collection.summary();

@@ -53,8 +53,9 @@ constexpr std::array<CellByte, 256> kCellBytes = [] {
         CellByte& cell = table[byte];
         const auto b = static_cast<unsigned char>(byte);
         cell.replaced = IsControl(cp1251::CodePointOf(b));
-        const Utf8Bytes utf8 = cell.replaced ? EncodeUtf8(static_cast<char16_t>(kReplacementCharacter))
-                                            : cp1251::Utf8Of(b);
+        const Utf8Bytes utf8 = cell.replaced
+                                   ? EncodeUtf8(static_cast<char16_t>(kReplacementCharacter))
+                                   : cp1251::Utf8Of(b);
         std::copy(std::begin(utf8.bytes), std::end(utf8.bytes), cell.utf8);
         cell.length = utf8.length & 3;
         cell.quoted = b == '"' || b == '\n' || b == '\r';
@@ -446,8 +447,8 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, char csvDelimi
                     all.resize(start + size);
                     draft.cut |= bit;
                     // What made it quoted may have been cut off.
-                    quoted = quoted &&
-                             sheet::NeedsCsvQuotes(std::string_view(all).substr(start), csvDelimiter);
+                    quoted = quoted && sheet::NeedsCsvQuotes(std::string_view(all).substr(start),
+                                                             csvDelimiter);
                 }
             }
         }
@@ -735,8 +736,7 @@ void AppendCsvDraftRow(const DraftView& draft, std::string_view status, char del
 {
     const std::array<std::string_view, kFirstCsvColumn> first{draft.cell(0), status,
                                                               draft.cell(kIdColumn)};
-    sheet::AppendCsvRow(out, first, delimiter,
-                        draft.text.substr(draft.ends[kFirstCsvColumn - 1]));
+    sheet::AppendCsvRow(out, first, delimiter, draft.text.substr(draft.ends[kFirstCsvColumn - 1]));
 }
 
 void ViewRow(const DraftView& draft, std::string_view status,

@@ -227,9 +227,8 @@ bool detail::IsFormula(std::string_view field)
 
 bool NeedsCsvQuotes(std::string_view field, char delimiter)
 {
-    return std::ranges::any_of(field, [delimiter](char c) {
-        return (ClassOf(c) & kQuoted) != 0 || c == delimiter;
-    });
+    return std::ranges::any_of(
+        field, [delimiter](char c) { return (ClassOf(c) & kQuoted) != 0 || c == delimiter; });
 }
 
 void EscapeCsvField(std::string& text, std::size_t start, bool quoted, bool formula)
