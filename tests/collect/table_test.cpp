@@ -115,6 +115,33 @@ TEST(BuildTable, ManyCollisionsNameAFewFiles)
               "in/00550000.txt, in/ 550000.txt, in/x86470.txt и ещё 3");
 }
 
+// Each file of a number lists the first of the others, wherever it stands among them, in groups
+// of every size around the names listed.
+TEST(BuildTable, EachFileOfANumberListsTheFirstOfTheOthers)
+{
+    const char* const ids[] = {"550000", "+550000", "0550000", "00550000", " 550000",
+                               "x86470", "X86470",  "0x86470", "0X86470"};
+    for (std::size_t size = 2; size <= std::size(ids); ++size) {
+        std::vector<CollectedFile> files{Named("550001")};
+        for (std::size_t i = 0; i < size; ++i)
+            files.push_back(Named(ids[i]));
+        const Table table = BuildTable(files);
+        for (std::size_t self = 0; self < size; ++self) {
+            std::string names;
+            std::size_t listed = 0;
+            for (std::size_t other = 0; other < size && listed < 5; ++other) {
+                if (other != self)
+                    names += (listed++ > 0 ? ", in/" : "in/") + std::string(ids[other]) + ".txt";
+            }
+            const std::string more = size - 1 > 5 ? " и ещё " + std::to_string(size - 6) : "";
+            EXPECT_EQ(table.rows[self + 1][kStatus],
+                      "тот же идентификатор (" + std::string(ids[self]) + "), что в " +
+                          (size == 2 ? "файле " : "файлах ") + names + more)
+                << size << " " << self;
+        }
+    }
+}
+
 TEST(BuildTable, FileNameMayHaveBeenRecodedToUtf8)
 {
     const TPassport p = SamplePassport(Utf8ToCp1251("550000ё"));

@@ -24,8 +24,6 @@ constexpr std::size_t kIdEntry = 1;
 static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 constexpr std::size_t kIdColumn = kIdEntry + 1;
 
-constexpr std::size_t kMaxListedNames = 5;
-
 // The controls of both halves of Latin-1 and DEL, but for tab, LF and CR, which a cell may hold.
 constexpr bool IsControl(char32_t c)
 {
@@ -319,23 +317,14 @@ std::optional<std::int32_t> IdentifierOf(const ReadResult& read)
 }
 
 // `identifier` is the text of the file's own identifier cell; the message goes into `message`.
-void MakeSharedMessage(std::string_view identifier, const std::vector<std::size_t>& group,
-                       std::size_t self, const NameOf& nameOf, std::string& message)
+void MakeSharedMessage(std::string_view identifier, const SharedIdentifiers& shared,
+                       std::size_t self, std::string& message)
 {
-    const std::size_t others = group.size() - 1;
+    const std::size_t others = shared.group(self)->size() - 1;
     message = "тот же идентификатор (";
     message += identifier;
     message += others == 1 ? "), что в файле " : "), что в файлах ";
-    std::size_t listed = 0;
-    for (const std::size_t other : group) {
-        if (other == self)
-            continue;
-        if (listed == kMaxListedNames)
-            break;
-        if (listed++ > 0)
-            message += ", ";
-        message += nameOf(other);
-    }
+    shared.appendListedNames(self, message);
     if (others > kMaxListedNames) {
         message += " и ещё ";
         message += std::to_string(others - kMaxListedNames);
@@ -663,30 +652,62 @@ FileFacts ExamineFile(const CollectedFile& file)
     return facts;
 }
 
-SharedIdentifiers::SharedIdentifiers(std::span<const FileFacts> facts)
+SharedIdentifiers::SharedIdentifiers(std::span<const FileFacts> facts, const NameOf& nameOf)
     : shared_(facts.size(), nullptr)
 {
     for (std::size_t i = 0; i < facts.size(); ++i) {
         if (facts[i].identifier)
-            byValue_[*facts[i].identifier].push_back(i);
+            byValue_[*facts[i].identifier].files.push_back(i);
     }
-    for (const auto& [value, group] : byValue_) {
-        if (group.size() < 2)
+    for (auto& [value, group] : byValue_) {
+        if (group.files.size() < 2)
             continue;
-        for (const std::size_t i : group)
+        for (const std::size_t i : group.files)
             shared_[i] = &group;
+        // A file lists the first of the others: those before the one after them all, or all of
+        // them but itself when it is among them.
+        group.kept = std::min(group.files.size(), kMaxListedNames + 1);
+        for (std::size_t k = 0; k < group.kept; ++k) {
+            if (k > 0)
+                group.names += ", ";
+            group.names += nameOf(group.files[k]);
+            group.ends[k] = static_cast<std::uint32_t>(group.names.size());
+        }
+    }
+}
+
+void SharedIdentifiers::appendListedNames(std::size_t index, std::string& out) const
+{
+    const Group& group = *shared_[index];
+    const std::string_view names = group.names;
+    const auto self = static_cast<std::size_t>(
+        std::find(group.files.begin(),
+                  group.files.begin() + static_cast<std::ptrdiff_t>(group.kept), index) -
+        group.files.begin());
+    if (self == group.kept) { // the first ones, as many as are listed
+        out += names.substr(0, group.ends[kMaxListedNames - 1]);
+        return;
+    }
+    // Those before it, and those after it.
+    if (self > 0)
+        out += names.substr(0, group.ends[self - 1]);
+    if (self + 1 < group.kept) {
+        const std::size_t after = group.ends[self] + 2; // past its ", "
+        if (self > 0)
+            out += ", ";
+        out += names.substr(after, group.ends[group.kept - 1] - after);
     }
 }
 
 std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
-                              const SharedIdentifiers& shared, const NameOf& nameOf,
-                              const RowOptions& options, std::size_t& bytes)
+                              const SharedIdentifiers& shared, const RowOptions& options,
+                              std::size_t& bytes)
 {
     Status status = Status::Measuring(facts.status);
     // The identifier's cell holds no line break, so its length alone tells the message's lines.
-    if (const std::vector<std::size_t>* group = shared.group(index)) {
+    if (shared.group(index) != nullptr) {
         std::string message;
-        MakeSharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf, message);
+        MakeSharedMessage(std::string(facts.identifierLength, 'x'), shared, index, message);
         status.add(message);
     }
     AddCellMessages(facts.cutColumns, facts.replacedColumns, options.cellLimit, status);
@@ -703,8 +724,8 @@ DraftView ViewOf(const RowDraft& draft)
 }
 
 bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
-                const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                StatusBuffers& buffers, std::string& text)
+                const SharedIdentifiers& shared, const RowOptions& options, StatusBuffers& buffers,
+                std::string& text)
 {
     const bool changed = draft.fingerprint != first.fingerprint;
     // The lines are only listed now: they were measured in the first reading.
@@ -716,7 +737,7 @@ bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& firs
     // gives the same number.
     const std::vector<std::size_t>* group = shared.group(index);
     if (group != nullptr && (!changed || draft.identifier == first.identifier)) {
-        MakeSharedMessage(draft.cell(kIdColumn), *group, index, nameOf, buffers.message);
+        MakeSharedMessage(draft.cell(kIdColumn), shared, index, buffers.message);
         status.add(buffers.message);
     }
     AddCellMessages(draft.cut, draft.replaced, options.cellLimit, status);

@@ -250,26 +250,46 @@ FileFacts ExamineFile(const CollectedFile& file);
 // The table's name of a file by its place in the table.
 using NameOf = std::function<const std::string&(std::size_t index)>;
 
+// A status names this many of the other files of the same number at most, and then counts the
+// rest.
+inline constexpr std::size_t kMaxListedNames = 5;
+
 // The files whose identifiers are the same number, found in the first readings; files of one
-// number share one list, so this takes linear space.
+// number share one list, so this takes linear space. The names that the statuses list of each
+// number are kept with it, so that a row reads them from one place and not from the names of the
+// files, a few cold bytes each in all the table's.
 class SharedIdentifiers {
 public:
-    explicit SharedIdentifiers(std::span<const FileFacts> facts);
+    SharedIdentifiers(std::span<const FileFacts> facts, const NameOf& nameOf);
     // The files of the same number as file `index`, itself among them; null when it is alone.
-    const std::vector<std::size_t>* group(std::size_t index) const { return shared_[index]; }
+    const std::vector<std::size_t>* group(std::size_t index) const
+    {
+        return shared_[index] == nullptr ? nullptr : &shared_[index]->files;
+    }
+    // Appends the names of the files of the same number as file `index` that its status lists,
+    // itself left out, with ", " between them; it must have a group.
+    void appendListedNames(std::size_t index, std::string& out) const;
 
 private:
+    struct Group {
+        std::vector<std::size_t> files;
+        // Those of the first files that a status may list, with ", " between them, and where
+        // each ends in it.
+        std::string names;
+        std::array<std::uint32_t, kMaxListedNames + 1> ends{};
+        std::size_t kept = 0;
+    };
     // A hash table: the table is made on one thread between the readings, when the other
     // threads wait for it, and a tree of a hundred thousand files took ten milliseconds.
-    std::unordered_map<std::int32_t, std::vector<std::size_t>> byValue_;
-    std::vector<const std::vector<std::size_t>*> shared_;
+    std::unordered_map<std::int32_t, Group> byValue_;
+    std::vector<const Group*> shared_;
 };
 
 // The longest line, at most kMeasuredLength, that the status of file `index` will have, from the
 // facts that its first reading measured; and in `bytes`, the most that its text may take.
 std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
-                              const SharedIdentifiers& shared, const NameOf& nameOf,
-                              const RowOptions& options, std::size_t& bytes);
+                              const SharedIdentifiers& shared, const RowOptions& options,
+                              std::size_t& bytes);
 
 // The status of row `index` from its draft, into `status`. It lists the file's own problems, the
 // identifiers that other files share as numbers, and the cells that the table does not show as
@@ -281,8 +301,8 @@ struct StatusBuffers {
     std::string message;
 };
 bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
-                const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                StatusBuffers& buffers, std::string& status);
+                const SharedIdentifiers& shared, const RowOptions& options, StatusBuffers& buffers,
+                std::string& status);
 
 // In a draft made for CSV, the cells from this column on, each after its delimiter and escaped as
 // a CSV row holds it; the name and the identifier are kept as they are, since the status is made of
