@@ -392,8 +392,8 @@ std::uint32_t QuotedFlags(char delimiter)
 // The cells after the name and the status, cut to the limit; bit c of `draft.cut` and
 // `draft.replaced` is set for each column c whose cell was cut or had characters replaced. With
 // a CSV delimiter, the cells from kFirstCsvColumn on stand as a CSV row holds them, each after the
-// delimiter: whether a field is quoted comes with its bytes' conversion, and a spreadsheet's
-// formula is told from its first characters.
+// delimiter, in one last cell: whether a field is quoted comes with its bytes' conversion, and a
+// spreadsheet's formula is told from its first characters.
 void AddFieldCells(const ReadResult& read, std::size_t cellLimit, char csvDelimiter,
                    RowDraft& draft)
 {
@@ -406,8 +406,9 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, char csvDelimi
     const std::uint32_t quotedFlags = QuotedFlags(csvDelimiter);
     for (std::size_t e = 1; e < kEntries.size(); ++e) {
         const Entry& entry = kEntries[e];
-        const std::uint64_t bit = std::uint64_t{1} << cells.size();
-        const bool csv = csvDelimiter != 0 && cells.size() >= kFirstCsvColumn;
+        const std::size_t column = e + 1;
+        const std::uint64_t bit = std::uint64_t{1} << column;
+        const bool csv = csvDelimiter != 0 && column >= kFirstCsvColumn;
         if (csv) {
             char* to = text.room(1);
             *to = csvDelimiter;
@@ -447,9 +448,12 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, char csvDelimi
                 quoted = sheet::NeedsCsvQuotes(cell, csvDelimiter);
             if (const bool formula = sheet::IsCsvFormula(cell); quoted || formula)
                 sheet::EscapeCsvField(text.flush(), start, quoted, formula);
+        } else {
+            cells.close(text.size());
         }
-        cells.close(text.size());
     }
+    if (csvDelimiter != 0)
+        cells.close(text.size());
 }
 
 // The longest line of each cell of `draft`, as far as it is measured: told from the file's fields
@@ -757,7 +761,7 @@ void AppendCsvDraftRow(const DraftView& draft, std::string_view status, char del
 {
     const std::array<std::string_view, kFirstCsvColumn> first{draft.cell(0), status,
                                                               draft.cell(kIdColumn)};
-    sheet::AppendCsvRow(out, first, delimiter, draft.text.substr(draft.ends[kFirstCsvColumn - 1]));
+    sheet::AppendCsvRow(out, first, delimiter, draft.cell(kFirstCsvColumn));
 }
 
 void ViewRow(const DraftView& draft, std::string_view status,

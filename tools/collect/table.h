@@ -304,9 +304,10 @@ bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& firs
                 const SharedIdentifiers& shared, const RowOptions& options, StatusBuffers& buffers,
                 std::string& status);
 
-// In a draft made for CSV, the cells from this column on, each after its delimiter and escaped as
-// a CSV row holds it; the name and the identifier are kept as they are, since the status is made of
-// them, and are escaped with the status as the row is made.
+// A draft made for CSV has the cells from this column on as its last cell, each after its
+// delimiter and escaped as a CSV row holds it, so that it keeps no more ends than it needs; the
+// name and the identifier are kept as they are, since the status is made of them, and are escaped
+// with the status as the row is made.
 inline constexpr std::size_t kFirstCsvColumn = kStatusColumn + 2;
 
 // Appends the CSV row of a draft made for CSV with `delimiter`, with `status` in its place.
