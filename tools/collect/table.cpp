@@ -671,6 +671,10 @@ SharedIdentifiers::SharedIdentifiers(std::span<const FileFacts> facts, const Nam
         // A file lists the first of the others: those before the one after them all, or all of
         // them but itself when it is among them.
         group.kept = std::min(group.files.size(), kMaxListedNames + 1);
+        std::size_t bytes = 0;
+        for (std::size_t k = 0; k < group.kept; ++k)
+            bytes += nameOf(group.files[k]).size() + 2;
+        group.names.reserve(bytes);
         for (std::size_t k = 0; k < group.kept; ++k) {
             if (k > 0)
                 group.names += ", ";

@@ -174,7 +174,7 @@ private:
 
 // What one reading of a file makes of its row before the other files are known.
 struct RowDraft {
-    RowCells cells; // all of them, the status's empty
+    RowCells cells; // all of them, the status's empty; for CSV, the last as one (kFirstCsvColumn)
     Status own;     // the problems of the file itself, in the order of the status
     std::optional<std::int32_t> identifier; // as a number, when the file has one
     std::uint64_t cut = 0;                  // bit c: the cell of column c is cut
@@ -256,8 +256,8 @@ inline constexpr std::size_t kMaxListedNames = 5;
 
 // The files whose identifiers are the same number, found in the first readings; files of one
 // number share one list, so this takes linear space. The names that the statuses list of each
-// number are kept with it, so that a row reads them from one place and not from the names of the
-// files, a few cold bytes each in all the table's.
+// number are kept with it, so that a row reads them from one place, and not from the names of
+// files all over the table, which no cache holds.
 class SharedIdentifiers {
 public:
     SharedIdentifiers(std::span<const FileFacts> facts, const NameOf& nameOf);

@@ -31,11 +31,12 @@ void AppendCsvRow(std::string& out, std::span<const std::string> fields, char de
 void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter,
                   std::string_view rest);
 
-// How a field stands in a row: after an apostrophe when a spreadsheet would take it for a
-// formula, and quoted when it holds the delimiter, a quote or a line break.
 namespace detail {
 bool IsFormula(std::string_view field);
 }
+
+// How a field stands in a row: after an apostrophe when a spreadsheet would take it for a
+// formula, and quoted when it holds the delimiter, a quote or a line break.
 inline bool IsCsvFormula(std::string_view field)
 {
     // Most fields begin with a digit or a letter, Latin or Cyrillic, which begin neither a formula
