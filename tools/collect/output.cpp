@@ -7,6 +7,8 @@
 #include "tools/collect/table_folder.h"
 
 #include <cerrno>
+#include <thread>
+#include <utility>
 
 namespace passport::collect {
 
@@ -17,8 +19,10 @@ namespace {
 // interruption, so that a signal never leaves it behind.
 class TableFolder final : public FileSystem {
 public:
-    TableFolder(const Handle& folder, unsigned usualPermissions)
-        : folder_(folder), usualPermissions_(usualPermissions), system_(TableFileSystem())
+    // `replaced` names the table that the new one is to replace, if there is one.
+    TableFolder(const Handle& folder, unsigned usualPermissions, std::string replaced = {})
+        : folder_(folder), usualPermissions_(usualPermissions), replaced_(std::move(replaced)),
+          system_(TableFileSystem())
     {}
 
     bool isValidName(std::string_view name) const override { return system_.isValidName(name); }
@@ -41,7 +45,15 @@ public:
     {
         system_.write(file, bytes);
     }
-    void sync(const OpenFile& file) override { system_.sync(file); }
+    void sync(const OpenFile& file) override
+    {
+        // The old table leaves the cache while the new one goes to the disk, which leaves the
+        // processors idle: the replace would drop its pages after the sync otherwise.
+        std::jthread dropping;
+        if (!replaced_.empty())
+            dropping = std::jthread([this] { DropCachedFile(folder_, replaced_); });
+        system_.sync(file);
+    }
     void close(const OpenFile& file) override
     {
         const auto held = interruption::Hold();
@@ -65,6 +77,7 @@ public:
 private:
     const Handle& folder_;
     unsigned usualPermissions_;
+    std::string replaced_;
     FileSystem& system_;
 };
 
@@ -102,7 +115,7 @@ std::optional<std::string> TableFile::write(const ByteSource& source)
 {
     if (failure_)
         return failure_;
-    TableFolder fileSystem(folder_, usualPermissions_);
+    TableFolder fileSystem(folder_, usualPermissions_, existed_ ? name_ : std::string());
     try {
         // The folder's path is not used: the folder is open already.
         WriteFileAtomically(fileSystem, ".", name_, source);
