@@ -39,6 +39,10 @@ public:
         const auto held = interruption::Hold();
         OpenFile file = system_.createTemporary(folder, permissions);
         interruption::SetTemporary(folder_.native(), file.name, file.handle);
+        // The old table leaves the cache while the new one is written, on a thread of its own:
+        // the replace would drop its pages otherwise, after the sync, with nothing else to do.
+        if (!replaced_.empty())
+            dropping_ = std::jthread([this] { DropCachedFile(folder_, replaced_); });
         return file;
     }
     void write(const OpenFile& file, std::string_view bytes) override
@@ -47,12 +51,8 @@ public:
     }
     void sync(const OpenFile& file) override
     {
-        // The old table leaves the cache while the new one goes to the disk, which leaves the
-        // processors idle: the replace would drop its pages after the sync otherwise.
-        std::jthread dropping;
-        if (!replaced_.empty())
-            dropping = std::jthread([this] { DropCachedFile(folder_, replaced_); });
         system_.sync(file);
+        dropping_ = {};
     }
     void close(const OpenFile& file) override
     {
@@ -79,6 +79,7 @@ private:
     unsigned usualPermissions_;
     std::string replaced_;
     FileSystem& system_;
+    std::jthread dropping_; // joined before the old table is replaced, or with this
 };
 
 } // namespace
