@@ -7,8 +7,6 @@
 #include "tools/collect/table_folder.h"
 
 #include <cerrno>
-#include <thread>
-#include <utility>
 
 namespace passport::collect {
 
@@ -19,10 +17,8 @@ namespace {
 // interruption, so that a signal never leaves it behind.
 class TableFolder final : public FileSystem {
 public:
-    // `replaced` names the table that the new one is to replace, if there is one.
-    TableFolder(const Handle& folder, unsigned usualPermissions, std::string replaced = {})
-        : folder_(folder), usualPermissions_(usualPermissions), replaced_(std::move(replaced)),
-          system_(TableFileSystem())
+    TableFolder(const Handle& folder, unsigned usualPermissions)
+        : folder_(folder), usualPermissions_(usualPermissions), system_(TableFileSystem())
     {}
 
     bool isValidName(std::string_view name) const override { return system_.isValidName(name); }
@@ -39,21 +35,13 @@ public:
         const auto held = interruption::Hold();
         OpenFile file = system_.createTemporary(folder, permissions);
         interruption::SetTemporary(folder_.native(), file.name, file.handle);
-        // The old table leaves the cache while the new one is written, on a thread of its own:
-        // the replace would drop its pages otherwise, after the sync, with nothing else to do.
-        if (!replaced_.empty())
-            dropping_ = std::jthread([this] { DropCachedFile(folder_, replaced_); });
         return file;
     }
     void write(const OpenFile& file, std::string_view bytes) override
     {
         system_.write(file, bytes);
     }
-    void sync(const OpenFile& file) override
-    {
-        system_.sync(file);
-        dropping_ = {};
-    }
+    void sync(const OpenFile& file) override { system_.sync(file); }
     void close(const OpenFile& file) override
     {
         const auto held = interruption::Hold();
@@ -77,9 +65,7 @@ public:
 private:
     const Handle& folder_;
     unsigned usualPermissions_;
-    std::string replaced_;
     FileSystem& system_;
-    std::jthread dropping_; // joined before the old table is replaced, or with this
 };
 
 } // namespace
@@ -92,6 +78,12 @@ TableFile::TableFile(const std::string& path) : usualPermissions_(UsualPermissio
         failure_ = SystemErrorText(error);
     else
         failure_ = check();
+    // The old table leaves the cache as the run starts, on a thread of its own: its pages would
+    // otherwise be dropped in the replace, after the sync, with nothing else left to do, and the
+    // memory they free serves the readings' drafts and the new table's pages instead of memory
+    // that the system has to find for them.
+    if (!failure_ && existed_)
+        dropping_ = std::jthread([this] { DropCachedFile(folder_, name_); });
 }
 
 std::optional<std::string> TableFile::check()
@@ -116,7 +108,8 @@ std::optional<std::string> TableFile::write(const ByteSource& source)
 {
     if (failure_)
         return failure_;
-    TableFolder fileSystem(folder_, usualPermissions_, existed_ ? name_ : std::string());
+    dropping_ = {};
+    TableFolder fileSystem(folder_, usualPermissions_);
     try {
         // The folder's path is not used: the folder is open already.
         WriteFileAtomically(fileSystem, ".", name_, source);

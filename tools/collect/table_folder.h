@@ -25,10 +25,9 @@ FileSystem& TableFileSystem();
 FileStatus CheckedStatus(const Handle& folder, const std::string& name, FileStatus status,
                          unsigned usualPermissions);
 
-// Lets the system drop what it caches of the file `name` in `folder`, the table about to be
-// replaced: its pages would otherwise be dropped when the new table takes its name, after the
-// sync, while nothing else is left to do. Only advice: a name that is no longer a regular file,
-// or one that cannot be opened, is left alone, and nothing is said.
+// Lets the system drop what it caches of the file `name` in `folder`, the table to be replaced.
+// Only advice: a name that is no longer a regular file, or one that cannot be opened, is left
+// alone, and nothing is said.
 void DropCachedFile(const Handle& folder, const std::string& name);
 
 } // namespace passport::collect
