@@ -16,8 +16,10 @@
 
 namespace shell {
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(ApplicationTitle(QCoreApplication::applicationFilePath()))
+TApplication::TApplication(int& argc, char** argv, SessionBusWarmUp sessionBus)
+    : QApplication(argc, argv), title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
+      sessionBus_(sessionBus.started() ? std::move(sessionBus)
+                                       : SessionBusWarmUp::WithApplication())
 {
     // The icon of every window and of the task bar entry.
     setWindowIcon(ProgramIcon());

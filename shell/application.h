@@ -14,7 +14,9 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    // Takes over `sessionBus`, a connection to the session's bus started before this object,
+    // or where none was started, starts one itself.
+    TApplication(int& argc, char** argv, SessionBusWarmUp sessionBus = {});
 
     static TApplication* instance()
     {
@@ -34,7 +36,7 @@ public:
 
 private:
     QString title_;
-    // Made once the application object exists, ended before it is.
+    // Ended before the application object is.
     SessionBusWarmUp sessionBus_;
 };
 

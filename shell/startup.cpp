@@ -4,6 +4,7 @@
 #include "fontwarmup.h"
 #include "frontend/errortext.h"
 #include "passport/check.h"
+#include "sessionbuswarmup.h"
 #include "shell/commandline.h"
 #include "shell/encoding.h"
 #include "shell/messagebox.h"
@@ -105,10 +106,13 @@ int RunProgram(int& argc, char** argv, const ProgramWindowFactory& createMainWin
     int qtArgc = argc > 0 ? 1 : 0;
     // Declared before the application object, so that it ends after it.
     FontWarmUp fontWarmUp;
+    // Taken over by the application object, which ends it before itself; where that object
+    // cannot be made, ended with this function.
+    SessionBusWarmUp sessionBus = SessionBusWarmUp::BeforeApplication();
     std::optional<TApplication> app;
     try {
         const PlatformFailureGuard guard;
-        app.emplace(qtArgc, argv);
+        app.emplace(qtArgc, argv, std::move(sessionBus));
     } catch (...) {
         PrintStartupError(Describe(DescribeError(std::current_exception()), ReturnAddress()));
         return 1;
