@@ -20,32 +20,14 @@ std::string Utf8ToCp1251(std::string_view utf8)
 
 namespace {
 
-// The UTF-8 of each byte, up to three bytes, and how many: four bytes, so that a text is
-// converted four bytes at a time whatever the length of each character.
-struct Utf8Of {
-    char bytes[3];
-    unsigned char length;
-};
-
-constexpr std::array<Utf8Of, 256> kUtf8Of = [] {
-    std::array<Utf8Of, 256> table{};
-    for (std::size_t byte = 0; byte < table.size(); ++byte) {
-        const char32_t cp = cp1251::CodePointOf(static_cast<unsigned char>(byte));
-        Utf8Of& utf8 = table[byte];
-        if (cp < 0x80) {
-            utf8 = {{static_cast<char>(cp)}, 1};
-        } else if (cp < 0x800) {
-            utf8 = {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))},
-                    2};
-        } else {
-            utf8 = {{static_cast<char>(0xE0 | (cp >> 12)),
-                     static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                     static_cast<char>(0x80 | (cp & 0x3F))},
-                    3};
-        }
-    }
+// Each byte's UTF-8 at hand, four bytes an entry.
+constexpr std::array<Utf8Bytes, 256> kUtf8Of = [] {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = cp1251::Utf8Of(static_cast<unsigned char>(byte));
     return table;
 }();
+static_assert(sizeof(Utf8Bytes) == 4);
 
 } // namespace
 
@@ -56,7 +38,7 @@ std::string Cp1251ToUtf8(std::string_view bytes)
     std::string out(3 * bytes.size() + 1, '\0');
     char* to = out.data();
     for (const char c : bytes) {
-        const Utf8Of& utf8 = kUtf8Of[static_cast<unsigned char>(c)];
+        const Utf8Bytes& utf8 = kUtf8Of[static_cast<unsigned char>(c)];
         std::memcpy(to, &utf8, sizeof utf8);
         to += utf8.length;
     }

@@ -531,8 +531,10 @@ std::optional<Layout> FindFirstReading(const Lines& lines, bool strict, Problems
             return std::nullopt;
         from[e] = starts.size();
         if (kEntries[e].kind == FieldKind::Memo) {
+            // Each entry before takes a line at least: entry e begins at line e or later, and a
+            // start before it belongs to no reading.
             const std::size_t last = starts[next + nextCount - 1];
-            for (std::size_t t = 0; t < last; ++t) {
+            for (std::size_t t = e; t < last; ++t) {
                 if (fits(t, e))
                     starts.push_back(t);
             }
@@ -667,7 +669,10 @@ bool HasAnyFieldLabel(const Lines& lines)
     return false;
 }
 
-void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems& problems)
+// `wellFormed` says that every entry's first line was found well-formed already, as the strict
+// reading finds it.
+void Fill(const Lines& lines, const Layout& layout, bool wellFormed, ReadResult& result,
+          Problems& problems)
 {
     for (std::size_t e = 0; e < kCount; ++e) {
         const std::size_t first = layout.first[e];
@@ -676,7 +681,7 @@ void Fill(const Lines& lines, const Layout& layout, ReadResult& result, Problems
         const Entry& entry = kEntries[e];
         const Line& line = lines[first];
         const std::string_view value = ValueOf(line, e);
-        if (!ValueIsWellFormed(line, e)) {
+        if (!wellFormed && !ValueIsWellFormed(line, e)) {
             problems.add(first, entry.kind == FieldKind::Header
                                     ? std::string("после "_cp1251) + Quoted(entry.label) +
                                           std::string(" лишние знаки"_cp1251)
@@ -759,6 +764,7 @@ void ReadPassport(std::string_view bytes, std::size_t keptProblems, ReadResult& 
     // every label in place, so that a bad flag is reported at its line and the rest still read.
     const std::size_t before = problems.size();
     std::optional<Layout> layout = FindFirstReading(lines, true, problems);
+    const bool wellFormed = layout.has_value();
     if (!layout)
         layout = FindFirstReading(lines, false, problems);
     result.ambiguous = problems.size() > before;
@@ -770,7 +776,7 @@ void ReadPassport(std::string_view bytes, std::size_t keptProblems, ReadResult& 
     }
     if (!layout)
         layout = WalkBrokenFile(lines, problems);
-    Fill(lines, *layout, result, problems);
+    Fill(lines, *layout, wellFormed, result, problems);
 
     if (!lines.back().terminated && layout->trailing == kNone)
         problems.add(lines.size() - 1,

@@ -1,6 +1,7 @@
 #include "passport/file.h"
 #include "sample_passports.h"
 #include "tools/collect/collection.h"
+#include "tools/collect/sheet/csv.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -112,6 +113,33 @@ TEST(BuildTable, ManyCollisionsNameAFewFiles)
     EXPECT_EQ(table.rows[0][kStatus],
               "тот же идентификатор (550000), что в файлах in/+550000.txt, in/0550000.txt, "
               "in/00550000.txt, in/ 550000.txt, in/x86470.txt и ещё 3");
+}
+
+// Each file of a number lists the first of the others, wherever it stands among them, in groups
+// of every size around the names listed.
+TEST(BuildTable, EachFileOfANumberListsTheFirstOfTheOthers)
+{
+    const char* const ids[] = {"550000", "+550000", "0550000", "00550000", " 550000",
+                               "x86470", "X86470",  "0x86470", "0X86470"};
+    for (std::size_t size = 2; size <= std::size(ids); ++size) {
+        std::vector<CollectedFile> files{Named("550001")};
+        for (std::size_t i = 0; i < size; ++i)
+            files.push_back(Named(ids[i]));
+        const Table table = BuildTable(files);
+        for (std::size_t self = 0; self < size; ++self) {
+            std::string names;
+            std::size_t listed = 0;
+            for (std::size_t other = 0; other < size && listed < 5; ++other) {
+                if (other != self)
+                    names += (listed++ > 0 ? ", in/" : "in/") + std::string(ids[other]) + ".txt";
+            }
+            const std::string more = size - 1 > 5 ? " и ещё " + std::to_string(size - 6) : "";
+            EXPECT_EQ(table.rows[self + 1][kStatus],
+                      "тот же идентификатор (" + std::string(ids[self]) + "), что в " +
+                          (size == 2 ? "файле " : "файлах ") + names + more)
+                << size << " " << self;
+        }
+    }
 }
 
 TEST(BuildTable, FileNameMayHaveBeenRecodedToUtf8)
@@ -276,6 +304,74 @@ TEST(MakeDraft, NamesArePrintableWhereverTheirFaultStands)
                 MakeDraft(0, file, {}, draft);
                 EXPECT_EQ(draft.cells[0], before + std::string(shown) + std::string(after))
                     << ascii << " " << ::testing::PrintToString(fault) << " " << after;
+            }
+        }
+    }
+}
+
+// A draft made for CSV gives the row that the writer makes of the plain draft's cells, byte for
+// byte, whatever the fields hold: the quotes, line breaks and delimiters that make a field quoted,
+// wherever they stand and in a field of several pieces; formulas after blanks; control bytes; and
+// cells cut to a limit, where what made a field quoted may be cut off.
+TEST(MakeDraft, CsvCellsAreTheRowThatTheWriterMakesOfThePlainCells)
+{
+    const std::string longField = std::string(1500, 'x') + "\"" + std::string(1500, '\xE0');
+    const std::string values[] = {
+        "",
+        "plain",
+        "a,b",
+        "a;b",
+        "\"quoted\"",
+        "\"",
+        "line\r\nline",
+        "\r\n",
+        "lone\rcr",
+        "bare\nlf",
+        "=1+1",
+        "+1",
+        "-1",
+        "@A1",
+        "\t=1",
+        " =1",
+        "\xA0=1",
+        "\r\n=1",
+        "\r\n\r\n-1,2",
+        "\xA0",
+        "'",
+        "\x01\x98\x7F",
+        "=\x01\"",
+        "\xC0\xFF\xB9\x85\x96",
+        std::string(40, ',') + "x",
+        "x" + std::string(40, '"'),
+        longField,
+        std::string(2000, ';'),
+    };
+    for (const char delimiter : {',', ';'}) {
+        for (const std::size_t cellLimit : {std::size_t{0}, std::size_t{4}, std::size_t{2100}}) {
+            for (const std::string& value : values) {
+                CollectedFile file{"in/" + value + ".txt", "x.txt", {}, {}};
+                file.read.found.set();
+                file.read.passport.ID = value;
+                file.read.passport.descr1 = value;         // a memo
+                file.read.passport.Title = "t" + value;    // a line
+                file.read.passport.schemail = value + ","; // the last cell
+                file.read.passport.rsub1 = true;
+                RowDraft plain;
+                MakeDraft(0, file, {cellLimit, false, 0}, plain);
+                std::array<std::string_view, kColumns> views;
+                ViewRow(ViewOf(plain), "status, \"st\"", views);
+                std::string expected;
+                sheet::AppendCsvRow(expected, views, delimiter);
+
+                RowDraft csv;
+                MakeDraft(0, file, {cellLimit, false, 0, delimiter}, csv);
+                std::string row;
+                AppendCsvDraftRow(ViewOf(csv), "status, \"st\"", delimiter, row);
+                EXPECT_EQ(row, expected)
+                    << ::testing::PrintToString(value) << " " << delimiter << " " << cellLimit;
+                EXPECT_EQ(csv.cut, plain.cut);
+                EXPECT_EQ(csv.replaced, plain.replaced);
+                EXPECT_EQ(csv.cells[2], plain.cells[2]); // the identifier, of which statuses tell
             }
         }
     }

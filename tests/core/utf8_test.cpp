@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace passport {
 namespace {
@@ -81,6 +82,26 @@ TEST(Utf8Decoding, Windows1251TextComesBackUnchanged)
     EXPECT_EQ(Utf8Length(utf8), all.size());
     // The unassigned byte reads as U+0098, which no passport holds: it does not come back.
     EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8("a\x98")), "a?");
+}
+
+// The one encoder of a character's UTF-8, that both tables of a byte's UTF-8 are built from, at
+// the ends of each length, and for every byte of Windows-1251: the decoder reads each back whole.
+TEST(Utf8Decoding, EncodedCharactersDecodeBackWhole)
+{
+    std::vector<char16_t> characters = {0,      0x7F,   0x80,   0x7FF, 0x800,
+                                        0xD7FF, 0xE000, 0xFFFD, 0xFFFF};
+    for (int byte = 0; byte < 256; ++byte)
+        characters.push_back(
+            static_cast<char16_t>(cp1251::CodePointOf(static_cast<unsigned char>(byte))));
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const Utf8Bytes utf8 =
+            i < 9 ? EncodeUtf8(characters[i]) : cp1251::Utf8Of(static_cast<unsigned char>(i - 9));
+        const std::string_view text(utf8.bytes, utf8.length);
+        const Utf8Step step = DecodeUtf8(text, 0);
+        EXPECT_TRUE(step.valid) << i;
+        EXPECT_EQ(step.length, text.size()) << i;
+        EXPECT_EQ(step.codePoint, characters[i]) << i;
+    }
 }
 
 } // namespace

@@ -141,7 +141,8 @@ std::size_t KeptRowsBudget()
 
 Collection::Collection(const FileSource& source, RowOptions options, unsigned threads)
     : source_(source), options_(options), threads_(std::max(threads, 1u)), budget_(kReadingBudget),
-      kept_(source.size(), threads_), facts_(firstReading()), shared_(facts_),
+      kept_(source.size(), threads_), facts_(firstReading()),
+      shared_(facts_, [this](std::size_t i) -> const std::string& { return source_.name(i); }),
       problems_(facts_.size())
 {
     const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
@@ -175,8 +176,8 @@ Collection::Collection(const FileSource& source, RowOptions options, unsigned th
             for (std::size_t i = first; i < std::min(facts_.size(), first + kMeasuredFiles); ++i) {
                 const FileFacts& facts = facts_[i];
                 std::size_t statusBytes = 0;
-                part.longest = std::max(part.longest, StatusLongestLine(i, facts, shared_, nameOf,
-                                                                        options_, statusBytes));
+                part.longest = std::max(
+                    part.longest, StatusLongestLine(i, facts, shared_, options_, statusBytes));
                 // The row was reckoned with the file's own problems as its status. The rest are
                 // the program's words, which need no escape, but for the names of the files of
                 // the same number and the identifier's text, of which only the length was kept.
@@ -277,7 +278,6 @@ std::vector<FileFacts> Collection::firstReading()
 void Collection::stream(const Shape& shape, const Take& take, Taking taking)
 {
     const std::size_t files = source_.size();
-    const NameOf nameOf = [this](std::size_t i) -> const std::string& { return source_.name(i); };
 
     // This thread takes the rows, and one thread fewer makes them: when taking them costs
     // little, it makes rows too while the next batch to take is not ready, as a worker of the
@@ -336,10 +336,14 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
                         worker.releaseFile();
                         draft = ViewOf(worker.draft);
                     }
-                    problems_[i] = MakeStatus(i, draft, facts_[i], shared_, nameOf, options_,
+                    problems_[i] = MakeStatus(i, draft, facts_[i], shared_, options_,
                                               worker.statusBuffers, worker.status);
-                    ViewRow(draft, worker.status, worker.views);
-                    shape(worker.views, batch);
+                    if (options_.csvDelimiter != 0) {
+                        AppendCsvDraftRow(draft, worker.status, options_.csvDelimiter, batch.text);
+                    } else {
+                        ViewRow(draft, worker.status, worker.views);
+                        shape(worker.views, batch);
+                    }
                     worker.release();
                 }
                 return batch;

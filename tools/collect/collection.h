@@ -91,7 +91,9 @@ public:
 
     // The second pass. `shape` runs on the reading threads and puts each row into its batch;
     // `take` runs on the calling thread, batch after batch in the table's order, and returns
-    // false to stop the reading. What either throws stops it too, and is thrown on.
+    // false to stop the reading. What either throws stops it too, and is thrown on. Of drafts
+    // made for CSV (RowOptions::csvDelimiter), the rows' text is put into the batches' `text`
+    // without a shape, which may be empty.
     using Shape = std::function<void(RowView row, RowBatch& batch)>;
     using Take = std::function<bool(RowBatch& batch)>;
     // What `take` costs beside making the rows: a core of its own, or little, as writing a

@@ -55,10 +55,9 @@ void Say(const std::string& message)
 std::optional<std::string> WriteCsv(Collection& collection, const Arguments& arguments,
                                     TableFile* file)
 {
+    // The collection's drafts hold their rows' CSV text (RowOptions::csvDelimiter): no shape.
     const char delimiter = arguments.delimiter;
-    const Collection::Shape shape = [delimiter](RowView row, RowBatch& batch) {
-        sheet::AppendCsvRow(batch.text, row, delimiter);
-    };
+    const Collection::Shape shape;
     const std::string header = sheet::CsvHeader(TableColumns(), delimiter);
     if (file == nullptr) {
         std::optional<std::string> failure = WriteToStandardOutput(header);
@@ -196,7 +195,10 @@ int Run(std::span<const char* const> args)
     std::optional<std::string> failure;
     TableSummary table;
     try {
-        Collection collection(source, {xlsx ? kXlsxCellLimit : 0, xlsx, KeptRowsBudget()}, threads);
+        Collection collection(
+            source,
+            {xlsx ? kXlsxCellLimit : 0, xlsx, KeptRowsBudget(), xlsx ? '\0' : arguments.delimiter},
+            threads);
         failure = xlsx ? WriteXlsx(collection, inputs.files.size(), threads, *file)
                        : WriteCsv(collection, arguments, file ? &*file : nullptr);
         table = collection.summary();

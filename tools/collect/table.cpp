@@ -6,6 +6,7 @@
 #include "passport/file.h"
 #include "passport/identifier.h"
 #include "tools/collect/inputs.h"
+#include "tools/collect/sheet/csv.h"
 #include "tools/collect/sheet/words.h"
 
 #include <algorithm>
@@ -23,8 +24,6 @@ constexpr std::size_t kIdEntry = 1;
 static_assert(kEntries[kIdEntry].text == &TPassport::ID);
 constexpr std::size_t kIdColumn = kIdEntry + 1;
 
-constexpr std::size_t kMaxListedNames = 5;
-
 // The controls of both halves of Latin-1 and DEL, but for tab, LF and CR, which a cell may hold.
 constexpr bool IsControl(char32_t c)
 {
@@ -32,12 +31,17 @@ constexpr bool IsControl(char32_t c)
 }
 
 // What a byte of Windows-1251 becomes in a cell: its UTF-8, or U+FFFD for a control character,
-// 0x98 among them, which stands for U+0098.
-// Four bytes, so that a cell's letters are copied four bytes at a time whatever their length.
+// 0x98 among them, which stands for U+0098; and what it makes of a CSV field: quoted, by a quote
+// or a line break, or by either delimiter.
+// Four bytes, so that a cell's letters are copied four bytes at a time whatever their length, and
+// a field's flags are the entries of its bytes ORed together.
 struct CellByte {
     char utf8[3] = {};
-    std::uint8_t length : 7 = 0;
+    std::uint8_t length : 2 = 0;
     bool replaced : 1 = false;
+    bool quoted : 1 = false;
+    bool comma : 1 = false;
+    bool semicolon : 1 = false;
 };
 static_assert(sizeof(CellByte) == 4);
 
@@ -45,24 +49,16 @@ constexpr std::array<CellByte, 256> kCellBytes = [] {
     std::array<CellByte, 256> table{};
     for (std::size_t byte = 0; byte < table.size(); ++byte) {
         CellByte& cell = table[byte];
-        char32_t cp = cp1251::CodePointOf(static_cast<unsigned char>(byte));
-        if (IsControl(cp)) {
-            cp = kReplacementCharacter;
-            cell.replaced = true;
-        }
-        if (cp < 0x80) {
-            cell.utf8[0] = static_cast<char>(cp);
-            cell.length = 1;
-        } else if (cp < 0x800) {
-            cell.utf8[0] = static_cast<char>(0xC0 | (cp >> 6));
-            cell.utf8[1] = static_cast<char>(0x80 | (cp & 0x3F));
-            cell.length = 2;
-        } else {
-            cell.utf8[0] = static_cast<char>(0xE0 | (cp >> 12));
-            cell.utf8[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            cell.utf8[2] = static_cast<char>(0x80 | (cp & 0x3F));
-            cell.length = 3;
-        }
+        const auto b = static_cast<unsigned char>(byte);
+        cell.replaced = IsControl(cp1251::CodePointOf(b));
+        const Utf8Bytes utf8 = cell.replaced
+                                   ? EncodeUtf8(static_cast<char16_t>(kReplacementCharacter))
+                                   : cp1251::Utf8Of(b);
+        std::copy(std::begin(utf8.bytes), std::end(utf8.bytes), cell.utf8);
+        cell.length = utf8.length & 3;
+        cell.quoted = b == '"' || b == '\n' || b == '\r';
+        cell.comma = b == ',';
+        cell.semicolon = b == ';';
     }
     return table;
 }();
@@ -97,6 +93,13 @@ public:
     {
         taken(std::copy(text.begin(), text.end(), room(text.size())));
     }
+    // The text from `start` on, gathered or not.
+    std::string_view since(std::size_t start)
+    {
+        if (start < out_.size())
+            return std::string_view(flush()).substr(start);
+        return {buffer_ + (start - out_.size()), used_ - (start - out_.size())};
+    }
     // The row's own text, with all that was gathered.
     std::string& flush()
     {
@@ -119,8 +122,9 @@ private:
 // each at most and a fourth that the next overwrites. Every byte but CR takes the same steps, with
 // no branch between Latin and Cyrillic letters, which alternate at every space; eight bytes
 // without a CR among them, most of a field, are converted with no test of each. Whether any was
-// replaced is read once from all the table's entries taken, ORed together.
-bool AppendCellText(CellText& out, std::string_view cp1251)
+// replaced, or would make the field quoted in CSV, is read once from all the table's entries
+// taken, ORed together, which it returns.
+CellByte AppendCellText(CellText& out, std::string_view cp1251)
 {
     constexpr std::size_t kPiece = (CellText::kRoom - 1) / 3;
     std::uint32_t taken = 0;
@@ -152,7 +156,7 @@ bool AppendCellText(CellText& out, std::string_view cp1251)
         }
         out.taken(to);
     }
-    return std::bit_cast<CellByte>(taken).replaced;
+    return std::bit_cast<CellByte>(taken);
 }
 
 // The bytes at the front of `utf8` that are printable ASCII or Cyrillic letters of U+0400 to
@@ -313,23 +317,14 @@ std::optional<std::int32_t> IdentifierOf(const ReadResult& read)
 }
 
 // `identifier` is the text of the file's own identifier cell; the message goes into `message`.
-void MakeSharedMessage(std::string_view identifier, const std::vector<std::size_t>& group,
-                       std::size_t self, const NameOf& nameOf, std::string& message)
+void MakeSharedMessage(std::string_view identifier, const SharedIdentifiers& shared,
+                       std::size_t self, std::string& message)
 {
-    const std::size_t others = group.size() - 1;
+    const std::size_t others = shared.group(self)->size() - 1;
     message = "тот же идентификатор (";
     message += identifier;
     message += others == 1 ? "), что в файле " : "), что в файлах ";
-    std::size_t listed = 0;
-    for (const std::size_t other : group) {
-        if (other == self)
-            continue;
-        if (listed == kMaxListedNames)
-            break;
-        if (listed++ > 0)
-            message += ", ";
-        message += nameOf(other);
-    }
+    shared.appendListedNames(self, message);
     if (others > kMaxListedNames) {
         message += " и ещё ";
         message += std::to_string(others - kMaxListedNames);
@@ -384,17 +379,43 @@ std::size_t FieldLongestLine(std::string_view cp1251)
     return std::min(std::max(longest, cp1251.size() - start), kMeasuredLength);
 }
 
+// The flags of a byte's entry that make a CSV field quoted with `delimiter`, ',' or ';'.
+std::uint32_t QuotedFlags(char delimiter)
+{
+    CellByte flags;
+    flags.quoted = true;
+    flags.comma = delimiter == ',';
+    flags.semicolon = delimiter == ';';
+    return std::bit_cast<std::uint32_t>(flags);
+}
+
 // The cells after the name and the status, cut to the limit; bit c of `draft.cut` and
-// `draft.replaced` is set for each column c whose cell was cut or had characters replaced.
-void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draft)
+// `draft.replaced` is set for each column c whose cell was cut or had characters replaced. With
+// a CSV delimiter, the cells from kFirstCsvColumn on stand as a CSV row holds them, each after the
+// delimiter, in one last cell: whether a field is quoted comes with its bytes' conversion, and a
+// spreadsheet's formula is told from its first characters.
+void AddFieldCells(const ReadResult& read, std::size_t cellLimit, char csvDelimiter,
+                   RowDraft& draft)
 {
     static_assert(kColumns <= 64, "a bit for each column");
+    static_assert(kFirstCsvColumn == kIdColumn + 1);
     RowCells& cells = draft.cells;
     CellText text(cells.text());
+    // Any other delimiter is sought in each cell.
+    const bool flagged = csvDelimiter == ',' || csvDelimiter == ';';
+    const std::uint32_t quotedFlags = QuotedFlags(csvDelimiter);
     for (std::size_t e = 1; e < kEntries.size(); ++e) {
         const Entry& entry = kEntries[e];
-        const std::uint64_t bit = std::uint64_t{1} << cells.size();
+        const std::size_t column = e + 1;
+        const std::uint64_t bit = std::uint64_t{1} << column;
+        const bool csv = csvDelimiter != 0 && column >= kFirstCsvColumn;
+        if (csv) {
+            char* to = text.room(1);
+            *to = csvDelimiter;
+            text.taken(to + 1);
+        }
         const std::size_t start = text.size();
+        bool quoted = false; // as the bytes' flags tell it of either delimiter
         if (!read.found.test(e)) {
         } else if (entry.flag) {
             text.append(read.passport.*entry.flag ? "да" : "нет");
@@ -404,8 +425,10 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draf
             const std::string_view field = read.passport.*entry.text;
             const std::string_view shown =
                 cellLimit > 0 ? field.substr(0, 2 * cellLimit + 2) : field;
-            if (AppendCellText(text, shown) || HasControlByte(field.substr(shown.size())))
+            const CellByte flags = AppendCellText(text, shown);
+            if (flags.replaced || HasControlByte(field.substr(shown.size())))
                 draft.replaced |= bit;
+            quoted = csv && (std::bit_cast<std::uint32_t>(flags) & quotedFlags) != 0;
             // No more bytes than characters: nothing to cut.
             if (cellLimit > 0 && text.size() - start > cellLimit) {
                 std::string& all = text.flush();
@@ -413,11 +436,24 @@ void AddFieldCells(const ReadResult& read, std::size_t cellLimit, RowDraft& draf
                 if (start + size < all.size()) {
                     all.resize(start + size);
                     draft.cut |= bit;
+                    // What made it quoted may have been cut off.
+                    quoted = quoted && sheet::NeedsCsvQuotes(std::string_view(all).substr(start),
+                                                             csvDelimiter);
                 }
             }
         }
-        cells.close(text.size());
+        if (csv) {
+            const std::string_view cell = text.since(start);
+            if (!flagged)
+                quoted = sheet::NeedsCsvQuotes(cell, csvDelimiter);
+            if (const bool formula = sheet::IsCsvFormula(cell); quoted || formula)
+                sheet::EscapeCsvField(text.flush(), start, quoted, formula);
+        } else {
+            cells.close(text.size());
+        }
     }
+    if (csvDelimiter != 0)
+        cells.close(text.size());
 }
 
 // The longest line of each cell of `draft`, as far as it is measured: told from the file's fields
@@ -563,7 +599,7 @@ void MakeDraft(std::size_t index, const CollectedFile& file, const RowOptions& o
     name.reserve(name.size() + 2 * file.size + 64);
     draft.cells.close();
     draft.cells.close(); // the status, made later
-    AddFieldCells(file.read, options.cellLimit, draft);
+    AddFieldCells(file.read, options.cellLimit, options.csvDelimiter, draft);
 
     draft.sheetBytes = 0;
     if (options.measure) {
@@ -620,30 +656,66 @@ FileFacts ExamineFile(const CollectedFile& file)
     return facts;
 }
 
-SharedIdentifiers::SharedIdentifiers(std::span<const FileFacts> facts)
+SharedIdentifiers::SharedIdentifiers(std::span<const FileFacts> facts, const NameOf& nameOf)
     : shared_(facts.size(), nullptr)
 {
     for (std::size_t i = 0; i < facts.size(); ++i) {
         if (facts[i].identifier)
-            byValue_[*facts[i].identifier].push_back(i);
+            byValue_[*facts[i].identifier].files.push_back(i);
     }
-    for (const auto& [value, group] : byValue_) {
-        if (group.size() < 2)
+    for (auto& [value, group] : byValue_) {
+        if (group.files.size() < 2)
             continue;
-        for (const std::size_t i : group)
+        for (const std::size_t i : group.files)
             shared_[i] = &group;
+        // A file lists the first of the others: those before the one after them all, or all of
+        // them but itself when it is among them.
+        group.kept = std::min(group.files.size(), kMaxListedNames + 1);
+        std::size_t bytes = 0;
+        for (std::size_t k = 0; k < group.kept; ++k)
+            bytes += nameOf(group.files[k]).size() + 2;
+        group.names.reserve(bytes);
+        for (std::size_t k = 0; k < group.kept; ++k) {
+            if (k > 0)
+                group.names += ", ";
+            group.names += nameOf(group.files[k]);
+            group.ends[k] = static_cast<std::uint32_t>(group.names.size());
+        }
+    }
+}
+
+void SharedIdentifiers::appendListedNames(std::size_t index, std::string& out) const
+{
+    const Group& group = *shared_[index];
+    const std::string_view names = group.names;
+    const auto self = static_cast<std::size_t>(
+        std::find(group.files.begin(),
+                  group.files.begin() + static_cast<std::ptrdiff_t>(group.kept), index) -
+        group.files.begin());
+    if (self == group.kept) { // the first ones, as many as are listed
+        out += names.substr(0, group.ends[kMaxListedNames - 1]);
+        return;
+    }
+    // Those before it, and those after it.
+    if (self > 0)
+        out += names.substr(0, group.ends[self - 1]);
+    if (self + 1 < group.kept) {
+        const std::size_t after = group.ends[self] + 2; // past its ", "
+        if (self > 0)
+            out += ", ";
+        out += names.substr(after, group.ends[group.kept - 1] - after);
     }
 }
 
 std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
-                              const SharedIdentifiers& shared, const NameOf& nameOf,
-                              const RowOptions& options, std::size_t& bytes)
+                              const SharedIdentifiers& shared, const RowOptions& options,
+                              std::size_t& bytes)
 {
     Status status = Status::Measuring(facts.status);
     // The identifier's cell holds no line break, so its length alone tells the message's lines.
-    if (const std::vector<std::size_t>* group = shared.group(index)) {
+    if (shared.group(index) != nullptr) {
         std::string message;
-        MakeSharedMessage(std::string(facts.identifierLength, 'x'), *group, index, nameOf, message);
+        MakeSharedMessage(std::string(facts.identifierLength, 'x'), shared, index, message);
         status.add(message);
     }
     AddCellMessages(facts.cutColumns, facts.replacedColumns, options.cellLimit, status);
@@ -660,8 +732,8 @@ DraftView ViewOf(const RowDraft& draft)
 }
 
 bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
-                const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                StatusBuffers& buffers, std::string& text)
+                const SharedIdentifiers& shared, const RowOptions& options, StatusBuffers& buffers,
+                std::string& text)
 {
     const bool changed = draft.fingerprint != first.fingerprint;
     // The lines are only listed now: they were measured in the first reading.
@@ -673,7 +745,7 @@ bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& firs
     // gives the same number.
     const std::vector<std::size_t>* group = shared.group(index);
     if (group != nullptr && (!changed || draft.identifier == first.identifier)) {
-        MakeSharedMessage(draft.cell(kIdColumn), *group, index, nameOf, buffers.message);
+        MakeSharedMessage(draft.cell(kIdColumn), shared, index, buffers.message);
         status.add(buffers.message);
     }
     AddCellMessages(draft.cut, draft.replaced, options.cellLimit, status);
@@ -686,6 +758,14 @@ bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& firs
     if (options.cellLimit > 0)
         text.resize(CutSize(text, options.cellLimit));
     return !status.empty();
+}
+
+void AppendCsvDraftRow(const DraftView& draft, std::string_view status, char delimiter,
+                       std::string& out)
+{
+    const std::array<std::string_view, kFirstCsvColumn> first{draft.cell(0), status,
+                                                              draft.cell(kIdColumn)};
+    sheet::AppendCsvRow(out, first, delimiter, draft.cell(kFirstCsvColumn));
 }
 
 void ViewRow(const DraftView& draft, std::string_view status,

@@ -70,11 +70,14 @@ inline constexpr std::string_view kGrewWhileCollected =
 // Cells longer than `cellLimit` characters (0: no limit) are cut, and the status says so.
 // `measure` asks the first reading for the longest line of every column, and for what the rows
 // of a workbook take. `keep` is the memory that the first reading may keep of the files' rows,
-// so as not to read them again: the rest are read twice.
+// so as not to read them again: the rest are read twice. `csvDelimiter`, for a table of CSV and
+// never with `measure`, makes drafts whose cells after the identifier stand as a CSV row with that
+// delimiter holds them (kFirstCsvColumn), so that a row's text is made of its file's bytes once.
 struct RowOptions {
     std::size_t cellLimit = 0;
     bool measure = false;
     std::size_t keep = 0;
+    char csvDelimiter = 0;
 };
 
 // What a status will list, without the lines themselves.
@@ -171,7 +174,7 @@ private:
 
 // What one reading of a file makes of its row before the other files are known.
 struct RowDraft {
-    RowCells cells; // all of them, the status's empty
+    RowCells cells; // all of them, the status's empty; for CSV, the last as one (kFirstCsvColumn)
     Status own;     // the problems of the file itself, in the order of the status
     std::optional<std::int32_t> identifier; // as a number, when the file has one
     std::uint64_t cut = 0;                  // bit c: the cell of column c is cut
@@ -247,26 +250,46 @@ FileFacts ExamineFile(const CollectedFile& file);
 // The table's name of a file by its place in the table.
 using NameOf = std::function<const std::string&(std::size_t index)>;
 
+// A status names this many of the other files of the same number at most, and then counts the
+// rest.
+inline constexpr std::size_t kMaxListedNames = 5;
+
 // The files whose identifiers are the same number, found in the first readings; files of one
-// number share one list, so this takes linear space.
+// number share one list, so this takes linear space. The names that the statuses list of each
+// number are kept with it, so that a row reads them from one place, and not from the names of
+// files all over the table, which no cache holds.
 class SharedIdentifiers {
 public:
-    explicit SharedIdentifiers(std::span<const FileFacts> facts);
+    SharedIdentifiers(std::span<const FileFacts> facts, const NameOf& nameOf);
     // The files of the same number as file `index`, itself among them; null when it is alone.
-    const std::vector<std::size_t>* group(std::size_t index) const { return shared_[index]; }
+    const std::vector<std::size_t>* group(std::size_t index) const
+    {
+        return shared_[index] == nullptr ? nullptr : &shared_[index]->files;
+    }
+    // Appends the names of the files of the same number as file `index` that its status lists,
+    // itself left out, with ", " between them; it must have a group.
+    void appendListedNames(std::size_t index, std::string& out) const;
 
 private:
+    struct Group {
+        std::vector<std::size_t> files;
+        // Those of the first files that a status may list, with ", " between them, and where
+        // each ends in it.
+        std::string names;
+        std::array<std::uint32_t, kMaxListedNames + 1> ends{};
+        std::size_t kept = 0;
+    };
     // A hash table: the table is made on one thread between the readings, when the other
     // threads wait for it, and a tree of a hundred thousand files took ten milliseconds.
-    std::unordered_map<std::int32_t, std::vector<std::size_t>> byValue_;
-    std::vector<const std::vector<std::size_t>*> shared_;
+    std::unordered_map<std::int32_t, Group> byValue_;
+    std::vector<const Group*> shared_;
 };
 
 // The longest line, at most kMeasuredLength, that the status of file `index` will have, from the
 // facts that its first reading measured; and in `bytes`, the most that its text may take.
 std::size_t StatusLongestLine(std::size_t index, const FileFacts& facts,
-                              const SharedIdentifiers& shared, const NameOf& nameOf,
-                              const RowOptions& options, std::size_t& bytes);
+                              const SharedIdentifiers& shared, const RowOptions& options,
+                              std::size_t& bytes);
 
 // The status of row `index` from its draft, into `status`. It lists the file's own problems, the
 // identifiers that other files share as numbers, and the cells that the table does not show as
@@ -278,8 +301,18 @@ struct StatusBuffers {
     std::string message;
 };
 bool MakeStatus(std::size_t index, const DraftView& draft, const FileFacts& first,
-                const SharedIdentifiers& shared, const NameOf& nameOf, const RowOptions& options,
-                StatusBuffers& buffers, std::string& status);
+                const SharedIdentifiers& shared, const RowOptions& options, StatusBuffers& buffers,
+                std::string& status);
+
+// A draft made for CSV has the cells from this column on as its last cell, each after its
+// delimiter and escaped as a CSV row holds it, so that it keeps no more ends than it needs; the
+// name and the identifier are kept as they are, since the status is made of them, and are escaped
+// with the status as the row is made.
+inline constexpr std::size_t kFirstCsvColumn = kStatusColumn + 2;
+
+// Appends the CSV row of a draft made for CSV with `delimiter`, with `status` in its place.
+void AppendCsvDraftRow(const DraftView& draft, std::string_view status, char delimiter,
+                       std::string& out);
 
 // A row's cells as the writers take them, the status among them.
 using RowView = std::span<const std::string_view>;

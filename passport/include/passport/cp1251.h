@@ -54,6 +54,12 @@ constexpr char32_t CodePointOf(unsigned char byte)
     return byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80]};
 }
 
+// The UTF-8 of each byte, the one table that every conversion to UTF-8 is built from.
+constexpr Utf8Bytes Utf8Of(unsigned char byte)
+{
+    return EncodeUtf8(static_cast<char16_t>(CodePointOf(byte)));
+}
+
 template <std::size_t N> struct Utf8Literal {
     char text[N]{};
     consteval Utf8Literal(const char (&in)[N])

@@ -67,6 +67,25 @@ constexpr char32_t NextCodePoint(std::string_view utf8, std::size_t& pos)
     return step.codePoint;
 }
 
+// The UTF-8 of a character of the Basic Multilingual Plane, which every character of
+// Windows-1251 and U+FFFD are: up to three bytes, and how many. Four bytes in all, so that a
+// table of them lets a text be converted four bytes at a time whatever each character's length.
+struct Utf8Bytes {
+    char bytes[3] = {};
+    unsigned char length = 0;
+};
+
+constexpr Utf8Bytes EncodeUtf8(char16_t cp)
+{
+    if (cp < 0x80)
+        return {{static_cast<char>(cp)}, 1};
+    if (cp < 0x800)
+        return {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))}, 2};
+    return {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (cp & 0x3F))},
+            3};
+}
+
 // Whether `bytes` is well-formed UTF-8 throughout, as DecodeUtf8 reads it.
 bool IsValidUtf8(std::string_view bytes);
 

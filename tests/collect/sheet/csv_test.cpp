@@ -81,5 +81,67 @@ TEST(FormatCsv, SeparatesCellsByTheDelimiter)
                    "A;B\r\n1;2\r\n");
 }
 
+// A field escaped where it lies, as the drafts of a CSV table are, is what a row makes of it,
+// whatever stands before it.
+TEST(FormatCsv, FieldEscapedInPlaceIsWhatTheRowMakesOfIt)
+{
+    const std::string fields[] = {
+        "",
+        "x",
+        "a,b",
+        "a;b",
+        "\"",
+        "\"\"x\"",
+        "=1",
+        "=\"1\"",
+        " \u00A0-1,2",
+        "l\r\nl",
+        "\r",
+        "'a,b",
+        std::string(100, '"'),
+        std::string(3000, 'x') + "\"",
+    };
+    for (const char delimiter : {',', ';'}) {
+        for (const std::string& field : fields) {
+            for (const std::string before : {"", "head,"}) {
+                std::string text = before + field;
+                EscapeCsvField(text, before.size(), NeedsCsvQuotes(field, delimiter),
+                               IsCsvFormula(field));
+                std::string row = CellAsCsv(field, delimiter);
+                row.resize(row.size() - 2); // the line end
+                EXPECT_EQ(text, before + row) << field << " with " << delimiter;
+            }
+        }
+    }
+}
+
+// Most fields are told no formula by their first byte alone: whatever follows it, the answer is
+// the one that the whole test gives.
+TEST(FormatCsv, FormulaToldByTheFirstByteAsByTheWholeTest)
+{
+    for (int first = 0; first < 256; ++first) {
+        for (const std::string_view rest :
+             {"", "=", "x", "\xA0=", "\xA0", "\x80\x80=", "\x80\x80", "\xBB\xBF=", "\xBF\xBD="}) {
+            const std::string field = static_cast<char>(first) + std::string(rest);
+            EXPECT_EQ(IsCsvFormula(field), detail::IsFormula(field))
+                << ::testing::PrintToString(field);
+        }
+    }
+}
+
+// A row whose last fields are ready is the one whose fields are all given.
+TEST(FormatCsv, RowWithReadyFieldsIsTheRowOfAllOfThem)
+{
+    const std::vector<std::string_view> all{"a,b", "=1", "c", "\"d\""};
+    std::string whole;
+    AppendCsvRow(whole, all, ',');
+    std::string rest;
+    AppendCsvRow(rest, std::span(all).subspan(2), ',');
+    rest.resize(rest.size() - 2);
+    std::string ready = "x";
+    AppendCsvRow(ready, std::span(all).first(2), ',', "," + rest);
+    EXPECT_EQ(ready, "x" + whole);
+}
+
 } // namespace
 } // namespace sheet

@@ -2,6 +2,7 @@
 
 #include "tools/collect/sheet/words.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -182,10 +183,16 @@ void AppendCsvRow(std::string& out, std::span<const std::string> fields, char de
 
 void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter)
 {
+    AppendCsvRow(out, fields, delimiter, {});
+}
+
+void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter,
+                  std::string_view rest)
+{
     // Room for the row as most rows are, asked for once, so that its fields are written with no
     // call and no check of their own: a field, an apostrophe before it and the delimiter after.
     // A field that must be quoted takes as much again at most, and asks for it.
-    std::size_t room = 2;
+    std::size_t room = 2 + rest.size();
     for (const std::string_view field : fields)
         room += field.size() + 2;
     std::size_t at = out.size();
@@ -204,9 +211,38 @@ void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, ch
         out.resize(out.size() + field.size() + 2);
         at += PutQuoted(out.data() + at, field, formula);
     }
+    if (!rest.empty()) {
+        std::memcpy(out.data() + at, rest.data(), rest.size());
+        at += rest.size();
+    }
     out[at++] = '\r';
     out[at++] = '\n';
     out.resize(at);
+}
+
+bool detail::IsFormula(std::string_view field)
+{
+    return sheet::IsFormula(field);
+}
+
+bool NeedsCsvQuotes(std::string_view field, char delimiter)
+{
+    return std::ranges::any_of(
+        field, [delimiter](char c) { return (ClassOf(c) & kQuoted) != 0 || c == delimiter; });
+}
+
+void EscapeCsvField(std::string& text, std::size_t start, bool quoted, bool formula)
+{
+    if (!quoted) {
+        if (formula)
+            text.insert(start, 1, '\'');
+        return;
+    }
+    // Quoted from a copy into the room that the quotes take at most, as a row's fields are.
+    thread_local std::string field;
+    field.assign(text, start);
+    text.resize(start + 2 * field.size() + 3);
+    text.resize(start + PutQuoted(text.data() + start, field, formula));
 }
 
 std::string CsvHeader(const std::vector<Column>& columns, char delimiter)

@@ -26,4 +26,34 @@ std::string CsvHeader(const std::vector<Column>& columns, char delimiter = ',');
 void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter = ',');
 void AppendCsvRow(std::string& out, std::span<const std::string> fields, char delimiter = ',');
 
+// The same where the row's last fields are ready in `rest`, as a row holds them, each after its
+// delimiter: a row of cells escaped ahead is only copied.
+void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter,
+                  std::string_view rest);
+
+namespace detail {
+bool IsFormula(std::string_view field);
+}
+
+// How a field stands in a row: after an apostrophe when a spreadsheet would take it for a
+// formula, and quoted when it holds the delimiter, a quote or a line break.
+inline bool IsCsvFormula(std::string_view field)
+{
+    // Most fields begin with a digit or a letter, Latin or Cyrillic, which begin neither a formula
+    // nor a blank: told without a call.
+    if (field.empty())
+        return false;
+    const auto first = static_cast<unsigned char>(field.front());
+    if ((first >= '0' && first <= '9') || (first >= 'A' && first < 0xC2) ||
+        (first > 0xC2 && first < 0xE2))
+        return false;
+    return detail::IsFormula(field);
+}
+bool NeedsCsvQuotes(std::string_view field, char delimiter);
+
+// Rewrites the field that ends `text` from `start` on as a row holds it: after an apostrophe when
+// `formula`, and between quotes, each quote in it doubled, when `quoted`; both as the two tests
+// above tell of it.
+void EscapeCsvField(std::string& text, std::size_t start, bool quoted, bool formula);
+
 } // namespace sheet
