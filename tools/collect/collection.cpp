@@ -141,7 +141,7 @@ std::size_t KeptRowsBudget()
 
 Collection::Collection(const FileSource& source, RowOptions options, unsigned threads)
     : source_(source), options_(options), threads_(std::max(threads, 1u)), budget_(kReadingBudget),
-      kept_(source.size(), threads_), facts_(firstReading()),
+      kept_(source.size(), threads_, options.keep), facts_(firstReading()),
       shared_(facts_, [this](std::size_t i) -> const std::string& { return source_.name(i); }),
       problems_(facts_.size())
 {

@@ -142,7 +142,10 @@ OpenedFile OpenToRead(const Handle& folder, const std::string& name);
 // closed on the same thread. False where nothing changed.
 bool OwnFileTable();
 
-// Appends what `file` holds up to its end, or until `bytes` holds `limit` bytes.
-SystemError ReadUpTo(const Handle& file, std::size_t limit, std::string& bytes);
+// Appends what `file` holds up to its end, or until `bytes` holds `limit` bytes. `size` is what
+// the file held when it was looked at: it is asked for one byte more at once, and a reading that
+// gives exactly `size` bytes of it has met the end, which no second reading is made to find. A
+// file that has grown or shrunk since is read on to its end, as any other.
+SystemError ReadUpTo(const Handle& file, std::size_t limit, std::uint64_t size, std::string& bytes);
 
 } // namespace passport::collect

@@ -182,13 +182,18 @@ void List(Listing& listing, const std::vector<Handle>& roots)
         inside.push_back(name);
         return inside;
     };
+    // One path for all the entries of the folder: a folder of thousands of files would otherwise
+    // take thousands of small allocations, each on the walk's threads.
+    const InputFile::Folders folders =
+        listing.inside.empty() ? nullptr
+                               : std::make_shared<const std::vector<std::string>>(listing.inside);
     listing.found.reserve(entries.size());
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const ListedEntry& entry = entries[e];
         if (entry.type == EntryType::Folder) {
             if (listing.inside.size() + 1 > kMaxFolderDepth) {
                 listing.found.emplace_back(
-                    FolderNotRead{{argument.root, path(entry.name), base + names[e],
+                    FolderNotRead{{argument.root, folders, entry.name, base + names[e],
                                    "папка вложена глубже " + std::to_string(kMaxFolderDepth) +
                                        " уровней: её файлы не прочитаны"}});
                 ++listing.files;
@@ -200,7 +205,7 @@ void List(Listing& listing, const std::vector<Handle>& roots)
             subfolder->shown = base + names[e];
             listing.found.emplace_back(std::move(subfolder));
         } else if (HasTxtExtension(entry.name)) {
-            InputFile file{argument.root, path(entry.name), base + names[e], {}};
+            InputFile file{argument.root, folders, entry.name, base + names[e], {}};
             if (entry.type != EntryType::Regular)
                 file.refusal = NotAFileText(folder, entry.name, entry.type);
             listing.found.emplace_back(TxtEntry{std::move(file)});
@@ -429,7 +434,7 @@ private:
         if ((walked_.contains(folder) && HasTxtExtension(name)) ||
             !named_.emplace(folder, name).second)
             return;
-        InputFile file{parent, {name}, shown, {}};
+        InputFile file{parent, nullptr, name, shown, {}};
         if (type != EntryType::Regular)
             file.refusal = NotAFileText(inputs_.roots[parent], name, type);
         inputs_.files.push_back(std::move(file));
@@ -485,11 +490,22 @@ private:
         }
         // Without open files to spare the rest of the tree cannot be walked either.
         const std::string why = "не удалось прочитать: " + SystemErrorText(subfolder.error);
-        if (IsTooManyOpenFiles(subfolder.error))
+        if (IsTooManyOpenFiles(subfolder.error)) {
             fail("папку " + subfolder.shown + " " + why, subfolder.error);
-        else
-            inputs_.files.push_back({subfolder.argument->root, std::move(subfolder.inside),
-                                     subfolder.shown, "папку " + why});
+            return;
+        }
+        // Its row names it in the folder that holds it.
+        {
+            std::vector<std::string>& inside = subfolder.inside;
+            std::string name = std::move(inside.back());
+            inside.pop_back();
+            inputs_.files.push_back(
+                {subfolder.argument->root,
+                 inside.empty()
+                     ? nullptr
+                     : std::make_shared<const std::vector<std::string>>(std::move(inside)),
+                 std::move(name), subfolder.shown, "папку " + why});
+        }
     }
 
     bool single_;

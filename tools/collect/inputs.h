@@ -4,6 +4,7 @@
 
 #include "tools/collect/folders.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,13 +14,17 @@ namespace passport::collect {
 
 // One row of the table to be: a file to read, or an entry that is none and says why.
 struct InputFile {
-    std::size_t root = 0;            // the folder it is read in: Inputs::roots[root]
-    std::vector<std::string> inside; // its path below that folder: subfolders, then its own name
-    std::string name;                // as the table shows it, UTF-8
-    std::string refusal;             // set when it is not read: what it is instead, UTF-8
+    // The folders that lead to it from the folder that it is read in, Inputs::roots[root], one
+    // name after another: shared by the files of one folder, and none for a file right in it.
+    using Folders = std::shared_ptr<const std::vector<std::string>>;
 
-    // The last part of the path, bytes as the file system holds them.
-    const std::string& fileName() const { return inside.back(); }
+    std::size_t root = 0;
+    Folders folders;
+    std::string file;    // its own name in its folder, bytes as the file system holds them
+    std::string name;    // as the table shows it, UTF-8
+    std::string refusal; // set when it is not read: what it is instead, UTF-8
+
+    const std::string& fileName() const { return file; }
 };
 
 struct Inputs {

@@ -40,7 +40,23 @@ std::size_t Aligned(std::size_t size)
 
 } // namespace
 
-KeptDrafts::KeptDrafts(std::size_t files, unsigned threads) : kept_(files), blocks_(threads) {}
+KeptDrafts::KeptDrafts(std::size_t files, unsigned threads, std::size_t budget)
+    : kept_(files), blocks_(threads)
+{
+    // Each thread's last block may be part empty, and a draft larger than a block takes one of
+    // its own, from the heap once the room is taken.
+    if (files > 0 && budget > 0)
+        room_ = std::make_unique<pool::ReservedMemory>(budget +
+                                                       std::size_t{threads} * 2 * kLargestBlock);
+}
+
+void KeptDrafts::Free::operator()(char* bytes) const noexcept
+{
+    if (room != nullptr && room->holds(bytes))
+        room->giveBack(bytes, size);
+    else
+        delete[] bytes;
+}
 
 std::size_t KeptDrafts::Footprint(const RowDraft& draft)
 {
@@ -57,7 +73,8 @@ void KeptDrafts::keep(std::size_t index, unsigned thread, const RowDraft& draft)
             blocks.empty() ? kFirstBlock : std::min(2 * blocks.back().size, kLargestBlock);
         Block& block = blocks.emplace_back();
         block.size = std::max(grown, size);
-        block.bytes.reset(new char[block.size]);
+        char* bytes = room_ ? room_->take(block.size) : nullptr;
+        block.bytes = {bytes != nullptr ? bytes : new char[block.size], {room_.get(), block.size}};
     }
     Block& block = blocks.back();
     char* to = block.bytes.get() + block.used;

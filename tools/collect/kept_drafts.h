@@ -1,9 +1,12 @@
 // The drafts of rows that the first reading keeps, so as not to read their files again. Each
 // reading thread packs its drafts one after the other into large blocks of its own: a kept draft
-// costs no allocation, and the heaps do not grow in small steps for them. A block goes back as
-// soon as the second pass has made every row in it.
+// costs no allocation, and the heaps do not grow in small steps for them. The blocks come from
+// room reserved at once for all that may be kept, so that a thread taking a block never makes the
+// others, filling theirs, wait for the process's mappings to change. A block goes back as soon as
+// the second pass has made every row in it.
 #pragma once
 
+#include "tools/collect/pool/reserved_memory.h"
 #include "tools/collect/table.h"
 
 #include <cstddef>
@@ -14,8 +17,9 @@ namespace passport::collect {
 
 class KeptDrafts {
 public:
-    // Places for `files` files and `threads` threads that keep them.
-    KeptDrafts(std::size_t files, unsigned threads);
+    // Places for `files` files and `threads` threads that keep them, about `budget` bytes of
+    // drafts in all.
+    KeptDrafts(std::size_t files, unsigned threads, std::size_t budget);
 
     // The bytes that keeping `draft` takes, blocks aside.
     static std::size_t Footprint(const RowDraft& draft);
@@ -32,14 +36,21 @@ public:
     void release(std::size_t end);
 
 private:
+    // Gives a block back where it came from: the reserved room, or the heap past it.
+    struct Free {
+        pool::ReservedMemory* room;
+        std::size_t size;
+        void operator()(char* bytes) const noexcept;
+    };
     struct Block {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], Free> bytes;
         std::size_t size = 0;
         std::size_t used = 0;
         std::size_t last = 0; // the last file kept in it
     };
-    std::vector<const char*> kept_;          // by file
-    std::vector<std::vector<Block>> blocks_; // by thread, in the order of their files
+    std::unique_ptr<pool::ReservedMemory> room_; // of the blocks
+    std::vector<const char*> kept_;              // by file
+    std::vector<std::vector<Block>> blocks_;     // by thread, in the order of their files
 };
 
 } // namespace passport::collect

@@ -78,6 +78,12 @@ TableFile::TableFile(const std::string& path) : usualPermissions_(UsualPermissio
         failure_ = SystemErrorText(error);
     else
         failure_ = check();
+    // The old table leaves the cache as the run starts, on a thread of its own: its pages would
+    // otherwise be dropped in the replace, after the sync, with nothing else left to do, and the
+    // memory they free serves the readings' drafts and the new table's pages instead of memory
+    // that the system has to find for them.
+    if (!failure_ && existed_)
+        dropping_ = std::jthread([this] { DropCachedFile(folder_, name_); });
 }
 
 std::optional<std::string> TableFile::check()
@@ -102,6 +108,7 @@ std::optional<std::string> TableFile::write(const ByteSource& source)
 {
     if (failure_)
         return failure_;
+    dropping_ = {};
     TableFolder fileSystem(folder_, usualPermissions_);
     try {
         // The folder's path is not used: the folder is open already.

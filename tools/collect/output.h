@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace passport::collect {
 
@@ -21,6 +22,8 @@ struct SourceFailure {
 class TableFile {
 public:
     explicit TableFile(const std::string& path);
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
 
     // Why no table can be written there, if none can.
     const std::optional<std::string>& failure() const { return failure_; }
@@ -43,6 +46,7 @@ private:
     std::string name_;
     bool existed_ = false;
     std::optional<std::string> failure_;
+    std::jthread dropping_; // the old table's cache, done before the new one is written
 };
 
 // Writes the bytes as they are; the failure in words.

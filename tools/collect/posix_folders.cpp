@@ -4,6 +4,7 @@
 #include "passport/posix_file.h"
 #include "tools/collect/folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -242,9 +243,29 @@ bool OwnFileTable()
 #endif
 }
 
-SystemError ReadUpTo(const Handle& file, std::size_t limit, std::string& bytes)
+SystemError ReadUpTo(const Handle& file, std::size_t limit, std::uint64_t size, std::string& bytes)
 {
-    const int error = passport::ReadUpTo(Fd(file), limit, bytes);
+    // The file's bytes straight into `bytes`, in one read where the file still holds what it was
+    // looked at with; past that, in parts until it ends.
+    const int fd = Fd(file);
+    const std::size_t start = bytes.size();
+    if (start >= limit)
+        return {};
+    const std::uint64_t wanted = std::min<std::uint64_t>(limit - start, size + 1);
+    bytes.resize(start + static_cast<std::size_t>(wanted));
+    ssize_t n = 0;
+    do
+        n = ::read(fd, bytes.data() + start, static_cast<std::size_t>(wanted));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        bytes.resize(start);
+        return SystemError::FromErrno(error);
+    }
+    bytes.resize(start + static_cast<std::size_t>(n));
+    if (n == 0 || static_cast<std::uint64_t>(n) == size)
+        return {};
+    const int error = passport::ReadUpTo(fd, limit, bytes);
     return error != 0 ? SystemError::FromErrno(error) : SystemError();
 }
 

@@ -89,6 +89,18 @@ FileStatus CheckedStatus(const Handle& folder, const std::string& name, FileStat
     return status;
 }
 
+void DropCachedFile(const Handle& folder, const std::string& name)
+{
+    // Opened as a stranger's file is: never through a link, never waiting for a pipe's writer,
+    // never making a terminal the tool's own; and only a regular file is advised on.
+    const Handle file(::openat(static_cast<int>(folder.native()), name.c_str(),
+                               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!file || ::fstat(static_cast<int>(file.native()), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    ::posix_fadvise(static_cast<int>(file.native()), 0, 0, POSIX_FADV_DONTNEED);
+}
+
 std::optional<std::string> WriteToStandardOutput(std::string_view bytes)
 {
     if (outputWasClosed)

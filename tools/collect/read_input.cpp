@@ -5,9 +5,7 @@
 #include "tools/collect/file_kind.h"
 #include "tools/collect/system_error.h"
 
-#include <algorithm>
 #include <functional>
-#include <span>
 
 namespace passport::collect {
 
@@ -71,7 +69,7 @@ void Read(const InputFile& input, const std::vector<Handle>& roots, std::size_t 
     std::string& bytes = context.bytes;
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(opened.size) + 1);
-    if (const SystemError failed = ReadUpTo(opened.file, context.limit + 1, bytes);
+    if (const SystemError failed = ReadUpTo(opened.file, context.limit + 1, opened.size, bytes);
         Failed(failed)) {
         file.refusal = Failure("файл не удалось прочитать: ", failed);
         return;
@@ -95,12 +93,14 @@ void Read(const InputFile& input, const std::vector<Handle>& roots, std::size_t 
 const Handle* FolderCache::folderOf(const InputFile& input, const std::vector<Handle>& roots,
                                     SystemError& error)
 {
-    const std::span<const std::string> path(input.inside.data(), input.inside.size() - 1);
-    if (path.empty())
+    if (!input.folders || input.folders->empty())
         return &roots[input.root];
-    if (folder_ && root_ == input.root && std::ranges::equal(path_, path))
+    // The files of one folder share its path: most are told by it alone.
+    const std::vector<std::string>& path = *input.folders;
+    if (folder_ && root_ == input.root && (folders_ == input.folders || *folders_ == path))
         return &folder_;
     root_ = SIZE_MAX;
+    folders_ = nullptr;
     folder_ = Handle();
     Handle folder = OpenFolder(roots[input.root], path.front(), error);
     for (std::size_t i = 1; folder && i < path.size(); ++i)
@@ -109,14 +109,14 @@ const Handle* FolderCache::folderOf(const InputFile& input, const std::vector<Ha
         return nullptr;
     folder_ = std::move(folder);
     root_ = input.root;
-    path_.assign(path.begin(), path.end());
+    folders_ = input.folders;
     return &folder_;
 }
 
 void FolderCache::clear()
 {
     root_ = SIZE_MAX;
-    path_.clear();
+    folders_ = nullptr;
     folder_ = Handle();
 }
 

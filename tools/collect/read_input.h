@@ -31,7 +31,7 @@ public:
 
 private:
     std::size_t root_ = SIZE_MAX;
-    std::vector<std::string> path_; // below the root
+    InputFile::Folders folders_; // below the root
     Handle folder_;
 };
 

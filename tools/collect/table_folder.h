@@ -25,4 +25,9 @@ FileSystem& TableFileSystem();
 FileStatus CheckedStatus(const Handle& folder, const std::string& name, FileStatus status,
                          unsigned usualPermissions);
 
+// Lets the system drop what it caches of the file `name` in `folder`, the table to be replaced.
+// Only advice: a name that is no longer a regular file, or one that cannot be opened, is left
+// alone, and nothing is said.
+void DropCachedFile(const Handle& folder, const std::string& name);
+
 } // namespace passport::collect

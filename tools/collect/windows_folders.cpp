@@ -374,19 +374,29 @@ bool OwnFileTable()
     return false;
 }
 
-SystemError ReadUpTo(const Handle& file, std::size_t limit, std::string& bytes)
+SystemError ReadUpTo(const Handle& file, std::size_t limit, std::uint64_t size, std::string& bytes)
 {
-    char buffer[1 << 16];
+    // The file's bytes straight into `bytes`: at first as many as it was looked at with and one
+    // more, then in parts until it ends, unless the first reading found the end where it was.
+    constexpr std::size_t kPart = 1 << 16;
+    bool first = true;
     while (bytes.size() < limit) {
+        const std::size_t start = bytes.size();
+        const std::uint64_t left = limit - start;
+        const auto wanted =
+            static_cast<DWORD>(first ? std::min<std::uint64_t>({left, size + 1, MAXDWORD})
+                                     : std::min<std::uint64_t>(left, kPart));
+        bytes.resize(start + wanted);
         DWORD read = 0;
-        const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, limit - bytes.size()));
-        if (!::ReadFile(HandleOf(file), buffer, wanted, &read, nullptr)) {
+        if (!::ReadFile(HandleOf(file), bytes.data() + start, wanted, &read, nullptr)) {
             const DWORD error = ::GetLastError();
+            bytes.resize(start);
             return error == ERROR_HANDLE_EOF ? SystemError() : WindowsError(error);
         }
-        if (read == 0)
+        bytes.resize(start + read);
+        if (read == 0 || (first && read == size))
             return {};
-        bytes.append(buffer, read);
+        first = false;
     }
     return {};
 }

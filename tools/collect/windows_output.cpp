@@ -80,6 +80,9 @@ FileStatus CheckedStatus(const Handle& folder, const std::string& name, FileStat
     }
 }
 
+// Windows drops a replaced file's cache as it sees fit: there is nothing to advise on.
+void DropCachedFile(const Handle&, const std::string&) {}
+
 std::optional<std::string> WriteToStandardOutput(std::string_view bytes)
 {
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
