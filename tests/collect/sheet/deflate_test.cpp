@@ -160,6 +160,32 @@ TEST(Deflate, RepeatsAreFoundAsFarAsTheWindowReaches)
     EXPECT_LT(Deflate(rows).size(), rows.size() / 10);
 }
 
+// A match ends on the first byte that differs, wherever it stands among the bytes that the
+// encoder tells at once, or where the text ends: random bytes, then the same bytes again up to
+// one that differs, for every length that a match may have and a little more, from near and from
+// as far as the window reaches.
+TEST(Deflate, MatchesEndWhereTheTextDiffersOrEnds)
+{
+    for (const std::size_t distance : {std::size_t{300}, std::size_t{32768}}) {
+        const std::string start = Random(distance, 11);
+        for (std::size_t length = 4; length <= 270; ++length) {
+            std::string text = start + start.substr(0, length);
+            const std::string ended = text;
+            text += static_cast<char>(~start[length % distance]);
+            text += Random(40, static_cast<std::uint32_t>(length));
+            for (const std::string& t : {text, ended}) {
+                const std::string deflated = Deflate(t);
+                ASSERT_EQ(Inflate(deflated, t.size(), 1), t) << length << " at " << distance;
+                // The repeat costs a few bytes, not its own, where the random bytes before it
+                // are coded too rather than stored.
+                if (distance == 300) {
+                    EXPECT_LT(deflated.size(), t.size() - length + 40) << length;
+                }
+            }
+        }
+    }
+}
+
 TEST(Deflate, SegmentsJoinIntoOneStreamWithTheirCrc)
 {
     struct Case {

@@ -5,8 +5,10 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sheet {
 namespace {
@@ -89,6 +91,111 @@ TEST(XlsxCell, EscapesWhatASpreadsheetWouldDecodeAndReadsBackAsWritten)
     for (const auto& [text, xml] : cases) {
         EXPECT_EQ(CellXml(text), xml) << text;
         EXPECT_EQ(AsRead(CellXml(text)), text) << text;
+    }
+}
+
+// A row's cells mostly stand one after the other in one buffer, and the writer scans as many of
+// them at once as follow each other: the row's XML, its measure and its height are the same as
+// those of the same cells each in a string of its own, wherever the bytes that escape or break a
+// line stand, whichever cells are empty, and whichever cell stands apart from the others.
+TEST(XlsxCell, RowIsTheSameWhetherItsCellsShareOneBufferOrNot)
+{
+    const std::string_view pieces[] = {
+        "Значение",
+        "a",
+        "0123456789abcdefghij",
+        " ",
+        "&",
+        "<",
+        ">",
+        "_x0041_",
+        "_",
+        "\r",
+        "\x01",
+        "\n",
+        "\t",
+        "Ёлка\nи ель",
+        "",
+        "",
+        "длинная строка, что не уместится в узком столбце и будет перенесена"};
+    std::vector<Column> columns;
+    std::vector<double> widths;
+    for (std::size_t c = 0; c < 12; ++c) {
+        columns.push_back({"C" + std::to_string(c), c % 3 == 1});
+        widths.push_back(c % 4 == 0 ? 8 : 8 + 4.0 * static_cast<double>(c));
+    }
+    std::mt19937 random(20261226);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> own(random() % (columns.size() + 1));
+        std::string buffer;
+        for (std::string& cell : own) {
+            for (std::size_t k = random() % 5; k > 0; --k)
+                cell += pieces[random() % std::size(pieces)];
+            buffer += cell;
+        }
+        // The same cells as views of one buffer, but for one that stands apart, as a row's
+        // status does.
+        const std::size_t apart = own.empty() ? 0 : random() % own.size();
+        std::vector<std::string_view> shared;
+        for (std::size_t c = 0, at = 0; c < own.size(); at += own[c].size(), ++c)
+            shared.push_back(c == apart ? std::string_view(own[c])
+                                        : std::string_view(buffer).substr(at, own[c].size()));
+
+        const std::size_t row = 1 + random() % 1048575;
+        const double height = RowHeight(own, columns, widths);
+        EXPECT_EQ(RowHeight(shared, columns, widths), height) << "round " << round;
+        std::string ownXml = "<row>";
+        AppendXlsxRow(ownXml, row, own, columns, height);
+        std::string sharedXml = "<row>";
+        AppendXlsxRow(sharedXml, row, shared, columns, height);
+        EXPECT_EQ(sharedXml, ownXml) << "round " << round;
+        // The measure is what the row takes at the tallest height.
+        std::string tallest;
+        AppendXlsxRow(tallest, row, own, columns, 409);
+        EXPECT_EQ(XlsxRowBytes(row, shared, columns), tallest.size()) << "round " << round;
+        const std::vector<std::string_view> ownViews(own.begin(), own.end());
+        EXPECT_EQ(XlsxRowBytes(row, ownViews, columns), tallest.size()) << "round " << round;
+    }
+}
+
+// A row is as tall as the most lines of its cells: those that its line feeds break, and in a
+// wrapped column those that a line longer than the column breaks, counted in characters, not in
+// bytes. A line exactly as long as fits (the width less two) stays one.
+TEST(XlsxCell, RowIsAsTallAsTheLinesOfItsTallestCell)
+{
+    const std::vector<Column> columns{{"plain", false}, {"wrapped", true}};
+    const std::vector<double> widths{12, 12}; // 10 characters fit
+    const std::string ten(10, 'a');
+    std::string tenCyrillic;
+    for (int k = 0; k < 10; ++k)
+        tenCyrillic += "ё";
+    struct Case {
+        std::vector<std::string> cells;
+        double height;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{ten + ten}, 0}, // a plain column does not wrap
+        {{"a\nb"}, 30},
+        {{"a\nb\nc\n"}, 60}, // the empty line after the last line feed counts
+        {{"", ten}, 0},
+        {{"", ten + "a"}, 30},
+        {{"", tenCyrillic}, 0}, // twenty bytes, ten characters
+        {{"", tenCyrillic + "ё"}, 30},
+        {{"", ten + "\n" + ten}, 30},
+        {{"a\nb", ten + "a"}, 30},
+        {{"a\nb\nc", ten + "a"}, 45},
+        {{"", std::string(2000, '\n')}, 409}, // no taller than a row may be
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RowHeight(c.cells, columns, widths), c.height) << testing::PrintToString(c.cells);
+        // The same cells in one buffer, as a row's cells mostly are.
+        const std::string buffer =
+            c.cells.empty() ? "" : c.cells[0] + (c.cells.size() > 1 ? c.cells[1] : "");
+        std::vector<std::string_view> shared;
+        for (std::size_t k = 0, at = 0; k < c.cells.size(); at += c.cells[k++].size())
+            shared.push_back(std::string_view(buffer).substr(at, c.cells[k].size()));
+        EXPECT_EQ(RowHeight(shared, columns, widths), c.height) << testing::PrintToString(c.cells);
     }
 }
 

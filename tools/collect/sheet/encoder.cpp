@@ -10,6 +10,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sheet {
 
 namespace {
@@ -103,10 +107,22 @@ std::uint32_t Hash(std::uint32_t word)
     return (word * 2654435761u) >> (32 - kHashBits);
 }
 
-// How far `a` and `b` agree, knowing that their first kMinMatch bytes do, up to `limit`.
+// How far `a` and `b` agree, knowing that their first kMinMatch bytes do, up to `limit`. The
+// matches of the sheet's XML run long, through the tags of a row and the values that repeat
+// from one row to the next: sixteen bytes are told at a time.
 unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit)
 {
     unsigned length = kMinMatch;
+#if defined(__SSE2__)
+    for (; length + 16 <= limit; length += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + length));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + length));
+        const unsigned differ =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
+        if (differ != 0)
+            return length + static_cast<unsigned>(std::countr_zero(differ));
+    }
+#endif
     for (; length + 8 <= limit; length += 8) {
         const std::uint64_t differ = Load64(a + length) ^ Load64(b + length);
         if (differ != 0) {
@@ -271,7 +287,8 @@ std::uint64_t CodedBits(const std::array<std::uint32_t, N>& frequency, const Cod
 
 struct Encoder::State {
     std::vector<std::uint32_t> head;
-    // A literal as its byte; a match as 1 << 31 | length << 16 | distance.
+    // A literal as its byte; a match as 1 << 31 | the code of its distance << 25 | length << 16 |
+    // distance.
     std::vector<std::uint32_t> symbols;
     std::vector<unsigned char> out;
 
@@ -280,7 +297,6 @@ struct Encoder::State {
     std::size_t blockStart = 0;
     std::array<std::uint32_t, kLiteralCodes> literalFrequency{};
     std::array<std::uint32_t, kDistanceCodes> distanceFrequency{};
-    std::uint64_t extraBits = 0;
 
     // The bits not yet stored, from the lowest, and where they go.
     unsigned char* at = nullptr;
@@ -295,12 +311,11 @@ struct Encoder::State {
     }
     void match(unsigned length, std::uint32_t distance)
     {
-        symbols[symbolCount++] = 1u << 31 | length << 16 | distance;
         const unsigned lengthCode = kSymbols.length[length];
         const unsigned distanceCode = DistanceCode(distance);
+        symbols[symbolCount++] = 1u << 31 | distanceCode << 25 | length << 16 | distance;
         ++literalFrequency[kFirstLength + lengthCode];
         ++distanceFrequency[distanceCode];
-        extraBits += static_cast<unsigned>(kLengthExtra[lengthCode] + kDistanceExtra[distanceCode]);
     }
     void block(std::size_t end, bool final);
     template <std::size_t N>
@@ -356,7 +371,6 @@ std::string_view Encoder::State::run(std::string_view input, End end)
     blockStart = 0;
     literalFrequency.fill(0);
     distanceFrequency.fill(0);
-    extraBits = 0;
 
     std::size_t pos = 0;
     std::size_t misses = 0;
@@ -468,6 +482,12 @@ void Encoder::State::block(std::size_t end, bool final)
     while (orderCount > 4 && runCode.length[kCodeLengthOrder[orderCount - 1]] == 0)
         --orderCount;
 
+    // The extra bits of the matches' lengths and distances, the same in every code.
+    std::uint64_t extraBits = 0;
+    for (unsigned code = 0; code < kLengthExtra.size(); ++code)
+        extraBits += std::uint64_t{literalFrequency[kFirstLength + code]} * kLengthExtra[code];
+    for (unsigned code = 0; code < kDistanceCodes; ++code)
+        extraBits += std::uint64_t{distanceFrequency[code]} * kDistanceExtra[code];
     const std::uint64_t dynamicBits =
         3 + 5 + 5 + 4 + 3 * orderCount + CodedBits(runFrequency, runCode, kCodeLengthCodes) +
         runExtraBits + CodedBits(literalFrequency, literals, kLiteralCodes) +
@@ -509,31 +529,42 @@ void Encoder::State::block(std::size_t end, bool final)
     blockStart = end;
     literalFrequency.fill(0);
     distanceFrequency.fill(0);
-    extraBits = 0;
 }
 
 template <std::size_t N>
 void Encoder::State::writeSymbols(const Code<N>& literals, const Code<kDistanceCodes>& distances)
 {
+    // Each length's code and extra bits together, and each distance code's with the number of
+    // its extra bits, so that a match is sent in few steps: the block's symbols outnumber these.
+    struct Sent {
+        std::uint32_t bits;
+        std::uint32_t count;
+    };
+    std::array<Sent, kMaxMatch + 1> lengthSent;
+    for (unsigned length = kMinMatch; length <= kMaxMatch; ++length) {
+        const unsigned code = kSymbols.length[length];
+        const unsigned count = literals.length[kFirstLength + code];
+        lengthSent[length] = {literals.bits[kFirstLength + code] | (length - kLengthBase[code])
+                                                                       << count,
+                              count + kLengthExtra[code]};
+    }
+    std::array<Sent, kDistanceCodes> distanceSent;
+    for (unsigned code = 0; code < kDistanceCodes; ++code)
+        distanceSent[code] = {distances.bits[code], distances.length[code]};
+
     for (std::size_t k = 0; k < symbolCount; ++k) {
         const std::uint32_t symbol = symbols[k];
         if ((symbol >> 31) == 0) {
             put(literals.bits[symbol], literals.length[symbol]);
         } else {
             // At most 15 + 5 + 15 + 13 bits.
-            const unsigned length = (symbol >> 16) & 0x1FF;
-            const std::uint32_t distance = symbol & 0xFFFF;
-            const unsigned lengthCode = kSymbols.length[length];
-            const unsigned distanceCode = DistanceCode(distance);
-            std::uint64_t bits = literals.bits[kFirstLength + lengthCode];
-            unsigned count = literals.length[kFirstLength + lengthCode];
-            bits |= static_cast<std::uint64_t>(length - kLengthBase[lengthCode]) << count;
-            count += kLengthExtra[lengthCode];
-            bits |= static_cast<std::uint64_t>(distances.bits[distanceCode]) << count;
-            count += distances.length[distanceCode];
-            bits |= static_cast<std::uint64_t>(distance - kDistanceBase[distanceCode]) << count;
-            count += kDistanceExtra[distanceCode];
-            put(bits, count);
+            const Sent length = lengthSent[(symbol >> 16) & 0x1FF];
+            const unsigned code = (symbol >> 25) & 0x1F;
+            const Sent distance = distanceSent[code];
+            const std::uint32_t extra = (symbol & 0xFFFF) - kDistanceBase[code];
+            put(length.bits | static_cast<std::uint64_t>(distance.bits | extra << distance.count)
+                                  << length.count,
+                length.count + distance.count + kDistanceExtra[code]);
         }
         store();
     }

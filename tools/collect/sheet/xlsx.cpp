@@ -37,13 +37,19 @@ constexpr std::string_view kHeaderStyle = "1";
 constexpr std::string_view kPlainStyle = "2";
 constexpr std::string_view kWrappedStyle = "3";
 
+// The characters of a line that fits in a cell `width` characters wide, unwrapped: a line as
+// long as the column is wide fits, as it does in a column sized by its longest line.
+std::size_t Fits(double width)
+{
+    return static_cast<std::size_t>(std::max(1.0, width - 2));
+}
+
 // The lines that `text` takes in a cell `width` characters wide.
 std::size_t LineCount(std::string_view text, double width, bool wrapped)
 {
-    // A line as long as the column is wide fits, as it does in a column sized by its longest
-    // line. A longer one wraps at blanks, which leaves each line shorter than the column: count
-    // a little more for it.
-    const auto fits = static_cast<std::size_t>(std::max(1.0, width - 2));
+    // A longer line than fits wraps at blanks, which leaves each line shorter than the column:
+    // count a little more for it.
+    const std::size_t fits = Fits(width);
     std::size_t lines = 0;
     for (std::size_t pos = 0; pos <= text.size();) {
         std::size_t end = text.find('\n', pos);
@@ -188,6 +194,59 @@ std::size_t NextNotPlain(std::string_view text, std::size_t from)
         ++from;
     return from;
 }
+
+// The first byte of `text` that a cell cannot hold as it stands, or its size.
+std::size_t FirstNotPlain(std::string_view text)
+{
+    return NextNotPlain(text, 0);
+}
+
+// The first line feed of `text`, or its size.
+std::size_t FirstLineFeed(std::string_view text)
+{
+    const void* feed = text.empty() ? nullptr : std::memchr(text.data(), '\n', text.size());
+    return feed == nullptr ? text.size()
+                           : static_cast<std::size_t>(static_cast<const char*>(feed) - text.data());
+}
+
+// The cells of a row asked in turn whether they hold none of the bytes that `First` finds. A
+// row's cells mostly stand one after the other in one buffer: one scan then runs over as many of
+// them as follow each other, up to the first byte found, so that a row of many short cells costs
+// a few scans rather than one a cell.
+template <std::size_t (*First)(std::string_view)> class RowScan {
+public:
+    explicit RowScan(Cells cells) : cells_(cells) {}
+
+    // For cell `c`: the cells are asked in order.
+    bool clear(std::size_t c)
+    {
+        const std::string_view text = cells_[c];
+        const std::uintptr_t begin = Address(text.data());
+        if (begin >= from_ && begin + text.size() <= to_)
+            return true;
+        // Where the cells that follow this one in memory end, unless it is known already.
+        if (c >= runEnd_) {
+            runAt_ = begin + text.size();
+            for (runEnd_ = c + 1;
+                 runEnd_ < cells_.size() && Address(cells_[runEnd_].data()) == runAt_; ++runEnd_)
+                runAt_ += cells_[runEnd_].size();
+        }
+        from_ = begin;
+        to_ = begin + First(std::string_view(text.data(), runAt_ - begin));
+        return begin + text.size() <= to_;
+    }
+
+private:
+    static std::uintptr_t Address(const char* at) { return reinterpret_cast<std::uintptr_t>(at); }
+
+    Cells cells_;
+    // Bytes known to hold none of those sought.
+    std::uintptr_t from_ = 0;
+    std::uintptr_t to_ = 0;
+    // The cells before `runEnd_` follow each other in memory up to `runAt_`.
+    std::size_t runEnd_ = 0;
+    std::uintptr_t runAt_ = 0;
+};
 
 // The text of a cell as the sheet holds it: a carriage return as a character reference, the other
 // control characters, which XML cannot carry at all, as _xHHHH_, the way spreadsheet programs
@@ -391,6 +450,7 @@ void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& c
         out.append("\">");
     }
     std::size_t next = 0; // the column of a cell that says none
+    RowScan<FirstNotPlain> plain(cells);
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const std::string_view text = cells[c];
         if (text.empty())
@@ -421,7 +481,10 @@ void PutRow(Out& out, std::size_t row, Cells cells, const std::vector<Column>& c
             out.append(blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                               : " t=\"inlineStr\"><is><t>");
         }
-        PutCellText(out, text);
+        if (plain.clear(c))
+            out.append(text);
+        else
+            PutCellText(out, text);
         out.append("</t></is></c>");
     }
     out.append("</row>");
@@ -495,8 +558,14 @@ double RowHeight(Cells cells, const std::vector<Column>& columns, const std::vec
 {
     CheckRow(cells, std::min(columns.size(), widths.size()));
     std::size_t lines = 1;
-    for (std::size_t c = 0; c < cells.size(); ++c)
+    RowScan<FirstLineFeed> oneLine(cells);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        // A cell of one line takes one, unless it wraps: a line of no more bytes than fit has
+        // no more characters either.
+        if (oneLine.clear(c) && (!columns[c].multiline || cells[c].size() <= Fits(widths[c])))
+            continue;
         lines = std::max(lines, LineCount(cells[c], widths[c], columns[c].multiline));
+    }
     return lines == 1 ? 0 : std::min(static_cast<double>(lines) * kLineHeight, kMaxRowHeight);
 }
 
