@@ -22,6 +22,7 @@
 #include <new>
 #include <span>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #if defined(__GLIBC__)
@@ -107,9 +108,12 @@ std::optional<std::string> WriteXlsx(Collection& collection, std::size_t rows, u
                     sheet::AppendXlsxRow(batch.text, index + 1, row, columns, batch.heights.back());
                 },
                 [&](RowBatch& batch) {
-                    book.add(batch.text);
+                    book.add(std::move(batch.text));
                     return true;
-                });
+                },
+                // Taking a batch hands its text on, and costs little: the batches are as large
+                // as a segment or so, which is deflated where it stands, not copied.
+                Collection::Taking::Little);
             book.finish();
         } catch (const sheet::Error& error) {
             throw SourceFailure{SheetErrorText(error)};

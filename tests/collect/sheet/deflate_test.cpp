@@ -207,6 +207,50 @@ TEST(Deflate, SegmentsJoinIntoOneStreamWithTheirCrc)
     }
 }
 
+// Text given in pieces, some of them given up, which are deflated where they stand when they
+// hold half a segment or more and gathered with the others when less: the stream is the text,
+// with its CRC, and the same on any number of threads.
+TEST(Deflate, PiecesGivenUpJoinTheStream)
+{
+    constexpr std::size_t kSegment = 1000;
+    struct Piece {
+        std::size_t size;
+        bool givenUp;
+    };
+    const std::vector<std::vector<Piece>> cases = {
+        {{499, true}, {500, true}, {1, true}},
+        {{300, false}, {500, true}, {300, false}, {999, true}},
+        {{1000, true}, {1001, true}, {2500, true}, {3000, true}},
+        {{999, false}, {2, false}, {700, true}, {1999, false}, {0, true}, {600, true}},
+        {{10, true}, {2500, false}, {20, true}, {30, false}, {5000, true}, {1, false}},
+    };
+    const std::string rows = SheetRows(600);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        std::string deflatedAlone;
+        for (const unsigned threads : {0u, 1u, 3u}) {
+            std::string text;
+            std::string deflated;
+            const ByteSink sink = [&](std::string_view bytes) { deflated.append(bytes); };
+            ParallelDeflate stream(sink, threads, kSegment);
+            for (const Piece& piece : cases[k]) {
+                std::string bytes = rows.substr(text.size() % 5000, piece.size);
+                text += bytes;
+                if (piece.givenUp)
+                    stream.write(std::move(bytes));
+                else
+                    stream.write(std::string_view(bytes));
+            }
+            stream.finish();
+            EXPECT_EQ(Inflate(deflated, text.size()), text) << "case " << k;
+            EXPECT_EQ(stream.crc(), Crc(text)) << "case " << k;
+            EXPECT_EQ(stream.size(), text.size()) << "case " << k;
+            if (threads == 0)
+                deflatedAlone = deflated;
+            EXPECT_TRUE(deflated == deflatedAlone) << "case " << k << ", " << threads << " threads";
+        }
+    }
+}
+
 // Many texts, of many sizes, made of pieces of earlier text at any distance and of new bytes
 // from alphabets of any size; the seed is fixed, so the texts are the same on every run.
 TEST(Deflate, RandomTextsComeBack)

@@ -51,20 +51,46 @@ void ParallelDeflate::write(std::string_view text)
         text.remove_prefix(part);
         if (pending_.size() < segment_)
             return;
-        submit(std::exchange(pending_, std::string()));
+        flush();
     }
     for (; text.size() >= segment_; text.remove_prefix(segment_))
-        submit(std::string(text.substr(0, segment_)));
+        submit(std::make_shared<const std::string>(text.substr(0, segment_)));
     // Room for the whole segment at once, so that its text is not moved as it grows.
     pending_.reserve(segment_);
     pending_.assign(text);
 }
 
-void ParallelDeflate::submit(std::string&& text)
+void ParallelDeflate::write(std::string&& text)
+{
+    if (text.size() < segment_ / 2) {
+        write(std::string_view(text));
+        return;
+    }
+    // What was gathered before goes first, as a segment of its own.
+    flush();
+    const auto owner = std::make_shared<const std::string>(std::move(text));
+    for (std::string_view rest = *owner; !rest.empty();
+         rest.remove_prefix(std::min(rest.size(), segment_)))
+        submit(owner, rest.substr(0, segment_));
+}
+
+void ParallelDeflate::flush()
+{
+    if (!pending_.empty())
+        submit(std::make_shared<const std::string>(std::exchange(pending_, std::string())));
+}
+
+void ParallelDeflate::submit(std::shared_ptr<const std::string> text)
+{
+    const std::string_view all = *text;
+    submit(std::move(text), all);
+}
+
+void ParallelDeflate::submit(std::shared_ptr<const std::string> owner, std::string_view text)
 {
     const std::size_t size = text.size();
     workers_->pool.submit(
-        [this, text = std::move(text)](unsigned worker) {
+        [this, owner = std::move(owner), text](unsigned worker) {
             return Segment{
                 std::string(workers_->encoders[worker].run(text, Encoder::End::Boundary)),
                 Crc(text), text.size()};
@@ -81,8 +107,7 @@ void ParallelDeflate::take(Segment&& segment)
 
 void ParallelDeflate::finish()
 {
-    if (!pending_.empty())
-        submit(std::exchange(pending_, std::string()));
+    flush();
     workers_->pool.finish();
     // The final block, empty, after the last segment's boundary.
     static constexpr char kFinal[] = {0x03, 0x00};

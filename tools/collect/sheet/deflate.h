@@ -16,11 +16,12 @@ namespace sheet {
 // cannot have the memory it needs.
 std::string Deflate(std::string_view text);
 
-// Text deflated in segments of a fixed number of bytes, each on its own, on `threads` threads
-// besides the caller's (none: on the caller's alone). A segment ends on a byte with an empty
-// stored block, so that the segments one after the other are a single raw deflate stream; where
-// the text is cut depends on its bytes alone, never on the threads, so the stream is the same
-// for any number of them. The deflated bytes go to `out` in order, on the caller's thread.
+// Text deflated in segments of at most a fixed number of bytes, each on its own, on `threads`
+// threads besides the caller's (none: on the caller's alone). A segment ends on a byte with an
+// empty stored block, so that the segments one after the other are a single raw deflate stream;
+// where the text is cut depends on its bytes and on the pieces that it is given in alone, never
+// on the threads, so the stream is the same for any number of them. The deflated bytes go to
+// `out` in order, on the caller's thread.
 class ParallelDeflate {
 public:
     static constexpr std::size_t kSegment = 1 << 20;
@@ -30,7 +31,12 @@ public:
     ParallelDeflate(const ParallelDeflate&) = delete;
     ParallelDeflate& operator=(const ParallelDeflate&) = delete;
 
+    // Text gathered into segments of kSegment bytes.
     void write(std::string_view text);
+    // A piece of text that is given up: one of at least half a segment is deflated where it
+    // stands, in segments of its own, so that its bytes are not copied; a smaller one is
+    // gathered as write() gathers it.
+    void write(std::string&& text);
     // The end of the stream; then crc() and size() are those of all the text.
     void finish();
     std::uint32_t crc() const { return crc_; }
@@ -39,7 +45,10 @@ public:
 private:
     struct Segment;
     struct Workers;
-    void submit(std::string&& text);
+    // A segment of `text`, or of the part of it that `owner` holds.
+    void submit(std::shared_ptr<const std::string> text);
+    void submit(std::shared_ptr<const std::string> owner, std::string_view text);
+    void flush();
     void take(Segment&& segment);
 
     const ByteSink& out_;

@@ -672,11 +672,22 @@ void XlsxBook::begin(const std::vector<Column>& columns, const std::vector<doubl
 
 void XlsxBook::add(std::string_view rows)
 {
+    grow(rows.size());
+    sheet_.write(rows);
+}
+
+void XlsxBook::add(std::string&& rows)
+{
+    grow(rows.size());
+    sheet_.write(std::move(rows));
+}
+
+void XlsxBook::grow(std::size_t bytes)
+{
     // Refused as soon as the sheet is too large, not after all of it.
-    written_ += rows.size();
+    written_ += bytes;
     if (!zip64_ && written_ > limit_)
         throw Error(Error::Kind::TooLarge);
-    sheet_.write(rows);
 }
 
 void XlsxBook::finish()

@@ -82,11 +82,15 @@ public:
     // its rows took more than they were said to, is refused as it grows.
     void begin(const std::vector<Column>& columns, const std::vector<double>& widths,
                std::size_t rows, std::uint64_t rowBytes = 0);
-    // Rows as AppendXlsxRow makes them, the next ones after those before.
+    // Rows as AppendXlsxRow makes them, the next ones after those before; rows given up are
+    // deflated where they stand when there are many of them, as ParallelDeflate takes a piece.
     void add(std::string_view rows);
+    void add(std::string&& rows);
     void finish();
 
 private:
+    void grow(std::size_t bytes);
+
     ZipWriter zip_;
     ByteSink toZip_;
     ParallelDeflate sheet_;
