@@ -29,10 +29,10 @@ constexpr unsigned kLaterFiles = 3;
 // A thread takes this many files at a time, of one folder mostly, so that it opens the folder
 // once for them; in the second reading no more than the bytes below either, as the first reading
 // found them, unless a single file has more. The first reading leaves only a count behind a batch,
-// and so do rows whose taking costs little, a table's text, but for their bytes in flight: they
-// come in larger batches, so that the threads hand over less often, and the one thread that writes
-// the text, whose writes set the pace on many cores, makes fewer of them. Rows of a workbook come
-// in smaller ones, whose text waits to be deflated.
+// and so do rows whose taking costs little, a table's text or a workbook's handed to the deflater
+// as it is, but for their bytes in flight: they come in larger batches, so that the threads hand
+// over less often, and the one thread that writes the text, whose writes set the pace on many
+// cores, makes fewer of them.
 constexpr std::size_t kBatchRows = 64;
 constexpr std::size_t kLargeBatchRows = 256;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
@@ -50,6 +50,10 @@ constexpr std::size_t kTextPerFileByte = 2;
 // batches of large rows do not pile up while one before them is still being made.
 constexpr std::size_t kBatchesPerThread = 4;
 constexpr std::size_t kBytesInFlight = std::size_t{64} << 20;
+// Rows of a workbook in large batches wait twice, for the writing thread and then for the
+// deflater, which holds each batch's text until its segments are deflated: their window holds
+// about what the smaller batches held, so that the larger ones do not raise the peak.
+constexpr std::size_t kSheetBytesInFlight = std::size_t{16} << 20;
 
 // What the reading threads of both readings may hold at once for the large files that they read
 // and make rows of: two files of the largest size that a passport may have.
@@ -290,7 +294,9 @@ void Collection::stream(const Shape& shape, const Take& take, Taking taking)
         workers.push_back(std::make_unique<Worker>(&budget_));
     Progress progress(files, "Записано строк");
     pool::OrderedPool<RowBatch> readers(
-        helpers, {threads_ * kBatchesPerThread, kBytesInFlight},
+        helpers,
+        {threads_ * kBatchesPerThread,
+         helps && options_.csvDelimiter == 0 ? kSheetBytesInFlight : kBytesInFlight},
         [&](RowBatch&& batch) {
             if (!take(batch))
                 readers.cancel();
