@@ -56,7 +56,7 @@ constexpr std::array<CellByte, 256> kCellBytes = [] {
                                    : cp1251::Utf8Of(b);
         std::copy(std::begin(utf8.bytes), std::end(utf8.bytes), cell.utf8);
         cell.length = utf8.length & 3;
-        cell.quoted = b == '"' || b == '\n' || b == '\r';
+        cell.quoted = sheet::ForcesCsvQuotes(static_cast<char>(b));
         cell.comma = b == ',';
         cell.semicolon = b == ';';
     }

@@ -54,14 +54,22 @@ constexpr std::array<unsigned char, 256> kByteClasses = [] {
         classes[static_cast<unsigned char>(c)] |= kFormulaStart;
     for (const std::string_view blank : kBlanks)
         classes[static_cast<unsigned char>(blank.front())] |= kBlankStart;
-    for (const char c : std::string_view("\"\r\n"))
-        classes[static_cast<unsigned char>(c)] |= kQuoted;
+    for (std::size_t byte = 0; byte < classes.size(); ++byte) {
+        if (ForcesCsvQuotes(static_cast<char>(byte)))
+            classes[byte] |= kQuoted;
+    }
     return classes;
 }();
 
 unsigned char ClassOf(char c)
 {
     return kByteClasses[static_cast<unsigned char>(c)];
+}
+
+// Whether `c` makes a field quoted with `delimiter`.
+bool MakesQuoted(char c, char delimiter)
+{
+    return (ClassOf(c) & kQuoted) != 0 || c == delimiter;
 }
 
 // The bytes of the blank at the front of `text`, 0 when it begins with none.
@@ -113,7 +121,7 @@ bool CopyPlain(char* to, std::string_view field, char delimiter)
         bool plain = true;
         for (std::size_t i = 0; i < size; ++i) {
             to[i] = from[i];
-            plain &= (ClassOf(from[i]) & kQuoted) == 0 && from[i] != delimiter;
+            plain &= !MakesQuoted(from[i], delimiter);
         }
         return plain;
     }
@@ -227,8 +235,7 @@ bool detail::IsFormula(std::string_view field)
 
 bool NeedsCsvQuotes(std::string_view field, char delimiter)
 {
-    return std::ranges::any_of(
-        field, [delimiter](char c) { return (ClassOf(c) & kQuoted) != 0 || c == delimiter; });
+    return std::ranges::any_of(field, [delimiter](char c) { return MakesQuoted(c, delimiter); });
 }
 
 void EscapeCsvField(std::string& text, std::size_t start, bool quoted, bool formula)

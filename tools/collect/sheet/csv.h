@@ -31,6 +31,12 @@ void AppendCsvRow(std::string& out, std::span<const std::string> fields, char de
 void AppendCsvRow(std::string& out, std::span<const std::string_view> fields, char delimiter,
                   std::string_view rest);
 
+// The bytes that make a field quoted whatever its delimiter: a quote and the line breaks.
+constexpr bool ForcesCsvQuotes(char c)
+{
+    return c == '"' || c == '\n' || c == '\r';
+}
+
 namespace detail {
 bool IsFormula(std::string_view field);
 }
